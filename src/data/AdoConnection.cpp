@@ -4,6 +4,7 @@
 #include "data/SqlEngine.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -13,6 +14,26 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// A server that folds names (PostgreSQL keeps them in lower case) names a missing table or column
+// as it folded it; the operator reads it as the statement wrote it, as SQL Server names it.
+AdoError spelledAsWritten(AdoError error, const QString& statement)
+{
+    if (error.nativeError != NativeError::InvalidObjectName &&
+        error.nativeError != NativeError::InvalidColumnName)
+        return error;
+    const qsizetype open = error.description.indexOf(u'\'');
+    const qsizetype close = error.description.lastIndexOf(u'\'');
+    if (open < 0 || close <= open + 1)
+        return error;
+    const QString folded = error.description.mid(open + 1, close - open - 1);
+    const QRegularExpression name(u"(?<!\\w)"_s + QRegularExpression::escape(folded) + u"(?!\\w)"_s,
+                                  QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch written = name.match(statement);
+    if (written.hasMatch())
+        error.description.replace(open + 1, folded.size(), written.captured());
+    return error;
+}
 
 const QString AdoSource = u"ADODB.Connection"_s;
 const QString ProviderSource = u"Microsoft OLE DB Provider for SQL Server"_s;
@@ -311,7 +332,7 @@ void AdoConnection::run(const QString& statement, Result* result, long* recordsA
         QSqlQuery query(db);
         query.setForwardOnly(true);
         if (!query.exec(engineStatement)) {
-            m_errors.append(m_engine->mapError(query.lastError()));
+            m_errors.append(spelledAsWritten(m_engine->mapError(query.lastError()), statement));
             failed = true;
             continue;
         }

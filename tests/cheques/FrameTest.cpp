@@ -268,15 +268,13 @@ TEST_F(Frame, ConfigurationTabReloadsTheReportLocationsEachTimeItIsShown)
 {
     start();
     auto* tab = w().findChild<QTabWidget*>(u"SSTab1"_s);
-    QSqlQuery(openMainDatabase())
-        .exec(u"INSERT INTO ta_configuracion (Clave, Valor, ValorAux, Grupo) VALUES "
-              u"('RPTFCH_1.1.02.02', '1.1.02.02', '/informes/galicia.rpt', 'DATOS')"_s);
+    exec(u"INSERT INTO ta_configuracion (Clave, Valor, ValorAux, Grupo) VALUES "
+         u"('RPTFCH_1.1.02.02', '1.1.02.02', '/informes/galicia.rpt', 'DATOS')"_s);
     tab->setCurrentIndex(1);
     EXPECT_EQ(w().findChild<QLineEdit*>(u"TXTBANCO1_0"_s)->text(), u"1.1.02.02"_s);
     EXPECT_EQ(w().findChild<QLineEdit*>(u"TxtUbicacion_0"_s)->text(), u"/informes/galicia.rpt"_s);
     tab->setCurrentIndex(0);
-    QSqlQuery(openMainDatabase())
-        .exec(u"UPDATE ta_configuracion SET ValorAux = '/otro.rpt' WHERE Clave LIKE 'RPTFCH_%'"_s);
+    exec(u"UPDATE ta_configuracion SET ValorAux = '/otro.rpt' WHERE Clave LIKE 'RPTFCH_%'"_s);
     tab->setCurrentIndex(1);
     EXPECT_EQ(w().findChild<QLineEdit*>(u"TxtUbicacion_0"_s)->text(), u"/otro.rpt"_s);
 }

@@ -46,11 +46,10 @@ protected:
     }
 
     int printRows() { return scalar(u"SELECT count(*) FROM AUX_IMPRESION"_s).toInt(); }
-
-    void exec(const QString& sql)
+    /// The print-table numbers in order, "100,101".
+    QString printNumbers()
     {
-        QSqlQuery q(openMainDatabase());
-        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        return column(u"SELECT NUMERO FROM AUX_IMPRESION ORDER BY NUMERO"_s).join(u',');
     }
 
     /// F10 on the window, as the operator presses "Grabar".
@@ -118,10 +117,10 @@ TEST_F(Generation, TickThreeOfFiveNumbersTheLinesFillsThePrintTableAndPrints)
             .startsWith(u"UPDATE MV_ASIENTOS SET NroComprobanteBancario='B-100' WHERE tc='OP' and sucursal= "
                         u"'0001' and numero= '00000341' and letra= 'X' and cuenta= '1.1.02.02'"_s));
 
-    QSqlQuery rows(openMainDatabase());
-    ASSERT_TRUE(rows.exec(
-        u"SELECT USUARIO, CUENTA, FECHA, VENCIMIENTO, NOMBRE, IMPORTE, IMPORTEENLETRA, SERIE, NUMERO "
-        u"FROM AUX_IMPRESION ORDER BY NUMERO"_s));
+    QSqlQuery rows(direct());
+    ASSERT_TRUE(run(rows,
+                    u"SELECT USUARIO, CUENTA, FECHA, VENCIMIENTO, NOMBRE, IMPORTE, IMPORTEENLETRA, SERIE, "
+                    u"NUMERO FROM AUX_IMPRESION ORDER BY NUMERO"_s));
     ASSERT_TRUE(rows.next());
     EXPECT_EQ(rows.value(0).toString(), appState().gPuestoUsuario);
     EXPECT_EQ(rows.value(1).toString(), DemoDb::TestAccount);
@@ -199,9 +198,7 @@ TEST_F(Generation, ReprintPrintsTheNumberedChequesAgainWithoutAnyUpdate)
     w().Morvane1_click(u"GRABAR"_s);
     EXPECT_TRUE(sentMatching(u"UPDATE"_s).isEmpty());
     EXPECT_EQ(sentMatching(u"INSERT INTO AUX_IMPRESION"_s).size(), 2);
-    EXPECT_EQ(scalar(u"SELECT group_concat(NUMERO) FROM (SELECT NUMERO FROM AUX_IMPRESION ORDER BY NUMERO)"_s)
-                  .toString(),
-              u"100,101"_s);
+    EXPECT_EQ(printNumbers(), u"100,101"_s);
     EXPECT_FALSE(wordsNamed(readPdfWords(m_pdf), u"00000101"_s).empty());
 }
 
@@ -299,8 +296,12 @@ TEST_F(Generation, ANumberGivenMeanwhileOnTheAccountIsNeverGivenTwice)
 
 TEST_F(Generation, AFailedPrintRowUndoesItsNumberAndSkippingGivesTheNumberToTheNextCheque)
 {
-    exec(u"CREATE TRIGGER falla_impresion BEFORE INSERT ON AUX_IMPRESION WHEN NEW.NOMBRE LIKE 'Ferret%' "
-         u"BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"_s);
+    exec(EngineStatement{
+        u"CREATE TRIGGER falla_impresion BEFORE INSERT ON AUX_IMPRESION WHEN NEW.NOMBRE LIKE 'Ferret%' "
+        u"BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"_s,
+        u"CREATE FUNCTION falla_impresion() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION "
+        u"'disco lleno'; END$$; CREATE TRIGGER falla_impresion BEFORE INSERT ON aux_impresion FOR EACH ROW "
+        u"WHEN (NEW.nombre COLLATE \"default\" ILIKE 'Ferret%') EXECUTE FUNCTION falla_impresion()"_s});
     startPrintingToPdf();
     fillTestAccount();
     load();
@@ -319,6 +320,8 @@ TEST_F(Generation, AFailedPrintRowUndoesItsNumberAndSkippingGivesTheNumberToTheN
 
 TEST_F(Generation, ADatabaseFileDeletedDuringTheRunStopsItAndNothingPrints)
 {
+    if (onPostgres())
+        GTEST_SKIP() << "a server's database has no file to delete; a lost connection is tried on it";
     startPrintingToPdf();
     fillTestAccount();
     load();
@@ -390,9 +393,9 @@ TEST_F(Generation, ReportConfigurationIsSavedByAdministratorsOnly)
     op().answerMessage(MsgAnswer::Ok, u"Datos guardados con exito"_s);
     w().findChild<QPushButton*>(u"CmdGrabar"_s)->click();
     verifyOperator();
-    EXPECT_EQ(scalar(u"SELECT group_concat(Clave || '=' || ifnull(ValorAux, '-'), ' ') FROM (SELECT * FROM "
-                     u"ta_configuracion WHERE Clave LIKE 'RptFCh_%' ORDER BY Clave)"_s)
-                  .toString(),
+    EXPECT_EQ(column(u"SELECT Clave || '=' || ifnull(ValorAux, '-') FROM ta_configuracion WHERE Clave LIKE "
+                     u"'RptFCh_%' ORDER BY Clave"_s)
+                  .join(u' '),
               u"RPTFCH_=- RPTFCH_1.1.02.02=/informes/galicia.rpt"_s);
 
     // Browsing: a chosen file fills the row, a cancel empties it.
@@ -533,7 +536,7 @@ namespace {
 struct UnwrittenPrintRow
 {
     const char* name;
-    QStringList schema;
+    std::vector<EngineStatement> schema;
     const char16_t* numbers; // of vouchers 341, 348 and 354
 };
 
@@ -548,7 +551,7 @@ class GenerationUnwrittenPrintRow : public Generation, public ::testing::WithPar
 
 TEST_P(GenerationUnwrittenPrintRow, UndoesItsNumber)
 {
-    for (const QString& sql : GetParam().schema)
+    for (const EngineStatement& sql : GetParam().schema)
         exec(sql);
     startPrintingToPdf();
     fillTestAccount();
@@ -564,26 +567,36 @@ TEST_P(GenerationUnwrittenPrintRow, UndoesItsNumber)
                   numberOfVoucher(u"00000354"_s),
               QString::fromUtf16(GetParam().numbers));
     // Every number written has its print row, and only those.
-    EXPECT_EQ(scalar(u"SELECT group_concat(NUMERO) FROM (SELECT NUMERO FROM AUX_IMPRESION ORDER BY NUMERO)"_s)
-                  .toString(),
-              u"100,101"_s);
+    EXPECT_EQ(printNumbers(), u"100,101"_s);
     EXPECT_EQ(w().ultimaCorrida().generados, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, GenerationUnwrittenPrintRow,
     ::testing::Values(
-        UnwrittenPrintRow{"DroppedByATrigger",
-                          {u"CREATE TRIGGER descarta BEFORE INSERT ON AUX_IMPRESION WHEN NEW.NOMBRE LIKE "
-                           u"'Ferret%' BEGIN SELECT RAISE(IGNORE); END"_s},
-                          u"B-100 *- B-101"},
+        UnwrittenPrintRow{
+            "DroppedByATrigger",
+            {{u"CREATE TRIGGER descarta BEFORE INSERT ON AUX_IMPRESION WHEN NEW.NOMBRE LIKE "
+              u"'Ferret%' BEGIN SELECT RAISE(IGNORE); END"_s,
+              u"CREATE FUNCTION descarta() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RETURN NULL; "
+              u"END$$; CREATE TRIGGER descarta BEFORE INSERT ON aux_impresion FOR EACH ROW WHEN "
+              u"(NEW.nombre COLLATE \"default\" ILIKE 'Ferret%') EXECUTE FUNCTION descarta()"_s}},
+            u"B-100 *- B-101"},
         // The first payee has 42 characters, the others 34 and 36.
         UnwrittenPrintRow{
             "Truncated",
-            {u"DROP TABLE AUX_IMPRESION"_s,
-             u"CREATE TABLE AUX_IMPRESION (Id INTEGER PRIMARY KEY, USUARIO VARCHAR(50), CUENTA VARCHAR(15), "
-             u"FECHA VARCHAR(10), VENCIMIENTO VARCHAR(10), NOMBRE VARCHAR(36) CHECK (length(NOMBRE) <= 36), "
-             u"IMPORTE NUMERIC(18,2), IMPORTEENLETRA VARCHAR(255), SERIE VARCHAR(1), NUMERO INTEGER)"_s},
+            {{u"DROP TABLE AUX_IMPRESION"_s, u"DROP TABLE aux_impresion"_s},
+             {u"CREATE TABLE AUX_IMPRESION (Id INTEGER PRIMARY KEY, USUARIO VARCHAR(50), CUENTA VARCHAR(15), "
+              u"FECHA VARCHAR(10), VENCIMIENTO VARCHAR(10), NOMBRE VARCHAR(36) CHECK (length(NOMBRE) <= 36), "
+              u"IMPORTE NUMERIC(18,2), IMPORTEENLETRA VARCHAR(255), SERIE VARCHAR(1), NUMERO INTEGER)"_s,
+              // The server itself refuses a text longer than its column.
+              u"CREATE TABLE aux_impresion (id INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, usuario "
+              u"VARCHAR(50) COLLATE tsql_ci, cuenta VARCHAR(15) COLLATE tsql_ci, fecha VARCHAR(10) COLLATE "
+              u"tsql_ci, vencimiento VARCHAR(10) COLLATE tsql_ci, nombre VARCHAR(36) COLLATE tsql_ci, "
+              u"importe "
+              u"NUMERIC(18,2), importeenletra VARCHAR(255) COLLATE tsql_ci, serie VARCHAR(1) COLLATE "
+              u"tsql_ci, "
+              u"numero INTEGER); GRANT ALL ON aux_impresion TO \"TESSARO\", \"JPEREZ\""_s}},
             u"*- B-100 B-101"}),
     [](const ::testing::TestParamInfo<UnwrittenPrintRow>& info) { return std::string(info.param.name); });
 
@@ -591,10 +604,16 @@ TEST_F(Generation, ANumberWrittenWithLeadingZerosIsTakenAndTheGuardLocksWhatItRe
 {
     // Another workstation writes B-0100 after this run's checks: the number part is 100 all the same.
     // The print rows of the run are emptied after the checks; a trigger there stands for it.
-    exec(u"CREATE TRIGGER otro_puesto AFTER DELETE ON AUX_IMPRESION BEGIN UPDATE MV_ASIENTOS SET "
-         u"NroComprobanteBancario = 'b-0100' WHERE Cuenta = '1.1.02.02' AND Numero = '00000363' AND Tipo_Reg "
-         u"= "
-         u"'C'; END"_s);
+    exec(EngineStatement{
+        u"CREATE TRIGGER otro_puesto AFTER DELETE ON AUX_IMPRESION BEGIN UPDATE MV_ASIENTOS SET "
+        u"NroComprobanteBancario = 'b-0100' WHERE Cuenta = '1.1.02.02' AND Numero = '00000363' AND Tipo_Reg "
+        u"= "
+        u"'C'; END"_s,
+        u"CREATE FUNCTION otro_puesto() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN UPDATE mv_asientos SET "
+        u"nrocomprobantebancario = 'b-0100' WHERE cuenta = '1.1.02.02' AND numero = '00000363' AND tipo_reg "
+        u"= "
+        u"'C'; RETURN NULL; END$$; CREATE TRIGGER otro_puesto AFTER DELETE ON aux_impresion FOR EACH ROW "
+        u"EXECUTE FUNCTION otro_puesto()"_s});
     startPrintingToPdf();
     exec(u"INSERT INTO AUX_IMPRESION (USUARIO, CUENTA, NOMBRE) VALUES ('"_s + appState().gPuestoUsuario +
          u"', '1.1.02.02', 'anterior')"_s);

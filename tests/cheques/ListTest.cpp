@@ -132,8 +132,7 @@ TEST_F(List, ALoadWithoutRowsKeepsTheColumnsAndSwitchesGrabarOff)
 
 TEST_F(List, BlankPaymentDataFallsBackToTheAccountDescription)
 {
-    QSqlQuery(openMainDatabase())
-        .exec(u"UPDATE ma_cuentasadic SET datospago = '   ' WHERE codigo = '2.1.01.00001'"_s);
+    exec(u"UPDATE ma_cuentasadic SET datospago = '   ' WHERE codigo = '2.1.01.00001'"_s);
     start();
     fillTestAccount();
     load();

@@ -102,13 +102,16 @@ protected:
     void sql(const QString& text)
     {
         QSqlQuery q(m_db);
-        ASSERT_TRUE(q.exec(text)) << q.lastError().text().toStdString() << "\n" << text.toStdString();
+        QString error;
+        ASSERT_TRUE(run(q, text, &error)) << error.toStdString();
     }
 
     QVariant value(const QString& text)
     {
         QSqlQuery q(m_db);
-        if (!q.exec(text) || !q.next())
+        QString error;
+        EXPECT_TRUE(run(q, text, &error)) << error.toStdString();
+        if (!q.next())
             return QVariant();
         return q.value(0);
     }
@@ -117,7 +120,8 @@ protected:
     {
         QStringList out;
         QSqlQuery q(m_db);
-        EXPECT_TRUE(q.exec(text)) << q.lastError().text().toStdString();
+        QString error;
+        EXPECT_TRUE(run(q, text, &error)) << error.toStdString();
         while (q.next())
             out << q.value(0).toString();
         return out;
@@ -136,10 +140,11 @@ protected:
         env.insert(u"TALONEX_INI_DIR"_s, folder());
         proceso->setProcessEnvironment(env);
         proceso->setWorkingDirectory(folder());
-        proceso->start(m_binario, {u"--pdf"_s, folder() + u"/"_s + puesto + u".pdf"_s, u"--corrida"_s, guion,
-                                   u"@Server=file://"_s + folder() + u"; @DbName=TALONEX_DEMO; @Usuario="_s +
-                                       DemoDb::AdminUser + u"; @Password=demo; @UsuarioLogeado="_s +
-                                       DemoDb::AdminUser + u"; @Caja=1;"_s});
+        proceso->start(m_binario,
+                       {u"--pdf"_s, folder() + u"/"_s + puesto + u".pdf"_s, u"--corrida"_s, guion,
+                        u"@Server="_s + serverParameter() + u"; @DbName=TALONEX_DEMO; @Usuario="_s +
+                            DemoDb::AdminUser + u"; @Password=demo; @UsuarioLogeado="_s + DemoDb::AdminUser +
+                            u"; @Caja=1;"_s});
         EXPECT_TRUE(proceso->waitForStarted(10000)) << proceso->errorString().toStdString();
         m_procesos.push_back(std::move(proceso));
         return m_procesos.back().get();
@@ -205,12 +210,12 @@ protected:
                 u"CAST(substr(NroComprobanteBancario, 3) AS INTEGER) FROM MV_ASIENTOS WHERE Cuenta = '"_s +
                 Cuenta +
                 u"' AND NroComprobanteBancario LIKE '_-%' AND NroComprobanteBancario <> '*-' GROUP BY 1, 2 HAVING "_s
-                u"count(*) > 1)"_s)
+                u"count(*) > 1) AS repetidos"_s)
                 .toInt(),
             0);
         // No print row twice, and none without its number on a cheque line of the account.
         EXPECT_EQ(value(u"SELECT count(*) FROM (SELECT NUMERO FROM AUX_IMPRESION WHERE CUENTA = '"_s +
-                        Cuenta + u"' GROUP BY SERIE, NUMERO HAVING count(*) > 1)"_s)
+                        Cuenta + u"' GROUP BY SERIE, NUMERO HAVING count(*) > 1) AS repetidas"_s)
                       .toInt(),
                   0);
         EXPECT_EQ(value(u"SELECT count(*) FROM AUX_IMPRESION P WHERE CUENTA = '"_s + Cuenta +
@@ -235,33 +240,57 @@ protected:
     std::vector<std::unique_ptr<QProcess>> m_procesos;
 };
 
-TEST_F(RunTrials, SeveralWorkstationsNumberingFromOneChequebookAtOnceNeverGiveANumberTwice)
+// K workstations of distinct keys at once; in some trials the last is killed at a random moment
+// once it has numbered.
+struct Workstations
+{
+    int count;
+    bool killOne;
+};
+
+void PrintTo(const Workstations& w, std::ostream* out)
+{
+    *out << w.count << (w.killOne ? " (one killed)" : "");
+}
+
+class RunTrialsOfWorkstations : public RunTrials, public ::testing::WithParamInterface<Workstations>
+{
+};
+
+TEST_P(RunTrialsOfWorkstations, NumberingFromOneChequebookAtOnceNeverGiveANumberTwice)
 {
     m_numeradosAntes = static_cast<int>(numerosDeLaCuenta().size());
     const QList<qint64> previos = numerosDeLaCuenta();
     const QSet<qint64> antes(previos.begin(), previos.end());
-    const QStringList puestos = {u"PUESTO1"_s, u"PUESTO2"_s, u"PUESTO3"_s};
+    QStringList puestos;
+    for (int k = 1; k <= GetParam().count; ++k)
+        puestos << u"PUESTO"_s + QString::number(k);
+    const qsizetype matado = GetParam().killOne ? puestos.size() - 1 : -1;
     std::vector<QProcess*> procesos;
-    for (const QString& puesto : puestos)
-        procesos.push_back(lanza(puesto, guion(2, 5)));
+    for (qsizetype i = 0; i < puestos.size(); ++i)
+        procesos.push_back(lanza(puestos[i], i == matado ? guion(3, 10) : guion(2, 5)));
+    if (matado >= 0) {
+        QElapsedTimer reloj;
+        reloj.start();
+        while (impresionDe(puestos[matado]).isEmpty() && procesos[matado]->state() == QProcess::Running &&
+               reloj.elapsed() < 60000)
+            QThread::msleep(10);
+        QThread::msleep(QRandomGenerator::securelySeeded().bounded(300));
+        procesos[matado]->kill();
+        ASSERT_TRUE(procesos[matado]->waitForFinished(10000));
+    }
 
     QSet<qint64> informados;
     int generados = 0;
     int corridasHechas = 0;
     int detenidas = 0;
-    for (size_t i = 0; i < procesos.size(); ++i) {
+    for (qsizetype i = 0; i < puestos.size(); ++i) {
         SCOPED_TRACE(puestos[i].toStdString());
-        ASSERT_TRUE(termina(procesos[i]));
+        if (i != matado) {
+            ASSERT_TRUE(termina(procesos[i]));
+        }
         const QString salida = QString::fromUtf8(procesos[i]->readAllStandardOutput());
         const std::vector<Corrida> runs = corridas(salida);
-        // Every process worked its runs; a run may also be refused at the check before numbering,
-        // when another workstation gave numbers above its start meanwhile: nothing of it is written.
-        ASSERT_TRUE(salida.contains(u"corrida 1: "_s))
-            << salida.toStdString() << QString::fromUtf8(procesos[i]->readAllStandardError()).toStdString();
-        if (runs.empty()) {
-            EXPECT_TRUE(impresionDe(puestos[i]).isEmpty());
-            continue;
-        }
         for (const Corrida& r : runs) {
             generados += r.generados;
             ++corridasHechas;
@@ -274,6 +303,16 @@ TEST_F(RunTrials, SeveralWorkstationsNumberingFromOneChequebookAtOnceNeverGiveAN
             for (qint64 n = r.primero; r.generados > 0 && n <= r.ultimo; ++n)
                 informados << n;
         }
+        if (i == matado)
+            continue;
+        // Every process worked its runs; a run may also be refused at the check before numbering,
+        // when another workstation gave numbers above its start meanwhile: nothing of it is written.
+        ASSERT_TRUE(salida.contains(u"corrida 1: "_s))
+            << salida.toStdString() << QString::fromUtf8(procesos[i]->readAllStandardError()).toStdString();
+        if (runs.empty()) {
+            EXPECT_TRUE(impresionDe(puestos[i]).isEmpty());
+            continue;
+        }
         // The print rows of the workstation are its last run's numbers, each once.
         const Corrida& ultima = runs.back();
         QSet<qint64> esperadas;
@@ -283,17 +322,34 @@ TEST_F(RunTrials, SeveralWorkstationsNumberingFromOneChequebookAtOnceNeverGiveAN
     }
     invariantes();
     // What the runs said they numbered is what the account holds, and each number once: no cheque
-    // was numbered twice (a second numbering would count twice here and once on the lines).
+    // was numbered twice (a second numbering would count twice here and once on the lines). The
+    // killed workstation's cut run numbered what no run reported: each of those has its print row.
     QSet<qint64> nuevos;
     for (qint64 n : numerosDeLaCuenta())
         if (!antes.contains(n))
             nuevos << n;
     EXPECT_EQ(generados, informados.size());
-    EXPECT_EQ(nuevos, informados);
+    EXPECT_TRUE(nuevos.contains(informados));
+    const QSet<qint64> cortados = QSet<qint64>(nuevos).subtract(informados);
+    if (matado < 0) {
+        EXPECT_TRUE(cortados.isEmpty());
+    } else {
+        EXPECT_TRUE(impresionDe(puestos[matado]).contains(cortados));
+    }
     EXPECT_GT(generados, 0);
-    std::cout << puestos.size() << " workstations, " << corridasHechas << " runs, " << generados
-              << " cheques numbered, " << detenidas << " runs stopped by a number taken meanwhile\n";
+    std::cout << puestos.size() << " workstations" << (matado >= 0 ? " (one killed)" : "") << ", "
+              << corridasHechas << " runs, " << generados + cortados.size() << " cheques numbered, "
+              << detenidas << " runs stopped by a number taken meanwhile\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Several, RunTrialsOfWorkstations,
+                         ::testing::Values(Workstations{2, false}, Workstations{4, false},
+                                           Workstations{8, false}, Workstations{4, true},
+                                           Workstations{8, true}),
+                         [](const ::testing::TestParamInfo<Workstations>& info) {
+                             return std::to_string(info.param.count) + "Workstations" +
+                                    (info.param.killOne ? "OneKilled" : "");
+                         });
 
 TEST_F(RunTrials, AGeneratingProcessKilledAtARandomMomentLeavesTheNumberingWholeAndTheNextRunGoesOn)
 {
@@ -318,7 +374,9 @@ TEST_F(RunTrials, AGeneratingProcessKilledAtARandomMomentLeavesTheNumberingWhole
         std::cout << "trial " << trial << ": killed after " << corridas(salida).size() << " finished runs, "
                   << numerosDeLaCuenta().size() - antes << " cheques numbered\n";
         invariantes();
-        EXPECT_EQ(value(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+        if (!onPostgres()) {
+            EXPECT_EQ(value(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+        }
         // The run that was cut: the numbers no finished run reported all have their print row.
         QSet<qint64> informados;
         for (const Corrida& r : corridas(salida))

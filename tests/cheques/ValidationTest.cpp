@@ -19,12 +19,6 @@ class Validation : public ChequeWindowFixture
 protected:
     void validate(const QString& name) { w().CampoValida(field(name)); }
 
-    void exec(const QString& sql)
-    {
-        QSqlQuery q(openMainDatabase());
-        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-    }
-
     /// Types `text` into the field and presses Enter on it, as the operator accepts a field.
     void typeAndAccept(const QString& name, const QString& text)
     {
@@ -179,13 +173,10 @@ TEST_F(Validation, NumbersGivenAreLookedUpOnlyAsFarAsTheHighestNumberRequires)
 
     // Given up to B-120 (as numbers, not as texts: "99" sorts after "120"), from 110: asked, and
     // then every number the three cheques would take is looked up; B-110 is the first found.
-    QSqlQuery q(openMainDatabase());
-    ASSERT_TRUE(
-        q.exec(u"UPDATE MV_ASIENTOS SET NroComprobanteBancario = 'B-' || "
-               u"(CAST(substr(NroComprobanteBancario, 3) AS INTEGER) + 50) WHERE Cuenta = '1.1.02.02' "
-               u"AND NroComprobanteBancario LIKE 'B-%' "
-               u"AND CAST(substr(NroComprobanteBancario, 3) AS INTEGER) BETWEEN 50 AND 70"_s))
-        << q.lastError().text().toStdString();
+    exec(u"UPDATE MV_ASIENTOS SET NroComprobanteBancario = 'B-' || "
+         u"(CAST(substr(NroComprobanteBancario, 3) AS INTEGER) + 50) WHERE Cuenta = '1.1.02.02' "
+         u"AND NroComprobanteBancario LIKE 'B-%' "
+         u"AND CAST(substr(NroComprobanteBancario, 3) AS INTEGER) BETWEEN 50 AND 70"_s);
     field(u"NumerarDesde"_s)->setText(u"110"_s);
     op().answerMessage(MsgAnswer::Yes, u"Ya existe un cheque cargado que es mayor"_s);
     op().answerMessage(MsgAnswer::Ok, u"Nro: 'B-110'"_s);

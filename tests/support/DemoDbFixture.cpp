@@ -1,11 +1,17 @@
 #include "support/DemoDbFixture.h"
 
 #include "data/SqliteFunctions.h"
+#include "data/TsqlToPostgres.h"
 #include "demo/DemoDatabase.h"
+#include "demo/PostgresDemo.h"
+#include "support/PostgresServer.h"
+#include "zimbrel2/Clock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
+
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -33,14 +39,109 @@ const Template& demoTemplate()
     return built;
 }
 
+TestEngine g_engine = TestEngine::Sqlite;
+
+// The copies each test starts from, beside the databases the program opens.
+QString templateName(const QString& database)
+{
+    return u"plantilla_"_s + database.toLower();
+}
+
+QString quoted(const QString& name)
+{
+    return u'"' + name + u'"';
+}
+
+/// The normal demo on the test binary's server, written on first use; the server goes when the
+/// binary ends.
+struct ServerTemplate
+{
+    PostgresServer* server = nullptr;
+    QString error;
+    bool ok = false;
+};
+
+const ServerTemplate& serverTemplate()
+{
+    static ServerTemplate built;
+    static const bool done = [] {
+        built.server = sharedPostgresServer(&built.error);
+        if (!built.server)
+            return true;
+        PostgresTarget target;
+        target.server = built.server->serverUrl();
+        target.user = PostgresServer::superuser();
+        if (!createPostgresDemo(target, DemoScale(), &built.error))
+            return true;
+        for (const QString& name : {DemoDb::MainDatabaseName, DemoDb::StatisticsDatabaseName}) {
+            if (!built.server->psql(u"postgres"_s,
+                                    u"CREATE DATABASE "_s + quoted(templateName(name)) + u" TEMPLATE "_s +
+                                        quoted(name),
+                                    &built.error))
+                return true;
+        }
+        built.ok = true;
+        return true;
+    }();
+    Q_UNUSED(done);
+    return built;
+}
+
 } // namespace
+
+TestEngine testEngine()
+{
+    return g_engine;
+}
+
+bool takeTestEngineArgument(int& argc, char** argv)
+{
+    static const char option[] = "--talonex-engine=";
+    bool known = true;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], option, sizeof option - 1) != 0) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        const char* name = argv[i] + sizeof option - 1;
+        if (std::strcmp(name, "postgres") == 0)
+            g_engine = TestEngine::Postgres;
+        else if (std::strcmp(name, "sqlite") == 0)
+            g_engine = TestEngine::Sqlite;
+        else
+            known = false;
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return known;
+}
 
 void DemoDbFixture::SetUp()
 {
-    const Template& source = demoTemplate();
-    ASSERT_TRUE(source.ok) << "Demo database: " << source.error.toStdString();
     m_folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + u"/talonex-test-XXXXXX"_s);
     ASSERT_TRUE(m_folder->isValid()) << m_folder->errorString().toStdString();
+    if (onPostgres()) {
+        const ServerTemplate& source = serverTemplate();
+        if (!source.server && PostgresServer::binaryFolder().isEmpty())
+            GTEST_SKIP() << source.error.toStdString();
+        ASSERT_TRUE(source.ok) << "Demo database on PostgreSQL: " << source.error.toStdString();
+        for (const QString& name : {DemoDb::MainDatabaseName, DemoDb::StatisticsDatabaseName}) {
+            QString error;
+            ASSERT_TRUE(source.server->psql(u"postgres"_s,
+                                            u"DROP DATABASE IF EXISTS "_s + quoted(name) + u" WITH (FORCE)"_s,
+                                            &error) &&
+                        source.server->psql(u"postgres"_s,
+                                            u"CREATE DATABASE "_s + quoted(name) + u" TEMPLATE "_s +
+                                                quoted(templateName(name)) + u" OWNER "_s +
+                                                quoted(DemoDb::AdminUser),
+                                            &error))
+                << error.toStdString();
+        }
+        return;
+    }
+    const Template& source = demoTemplate();
+    ASSERT_TRUE(source.ok) << "Demo database: " << source.error.toStdString();
     for (const QString& name : {DemoDb::MainDatabaseName, DemoDb::StatisticsDatabaseName}) {
         const QString from = DemoDb::databaseFilePath(source.folder.path(), name);
         const QString to = DemoDb::databaseFilePath(m_folder->path(), name);
@@ -76,21 +177,40 @@ QString DemoDbFixture::statisticsDatabasePath() const
     return DemoDb::databaseFilePath(folder(), DemoDb::StatisticsDatabaseName);
 }
 
+QString DemoDbFixture::serverParameter() const
+{
+    if (onPostgres())
+        return serverTemplate().server ? serverTemplate().server->serverUrl() : QString();
+    return u"file://"_s + folder();
+}
+
 QSqlDatabase DemoDbFixture::openMainDatabase()
 {
-    return openFile(mainDatabasePath());
+    return openDatabase(DemoDb::MainDatabaseName);
 }
 
 QSqlDatabase DemoDbFixture::openStatisticsDatabase()
 {
-    return openFile(statisticsDatabasePath());
+    return openDatabase(DemoDb::StatisticsDatabaseName);
 }
 
-QSqlDatabase DemoDbFixture::openFile(const QString& file)
+QSqlDatabase DemoDbFixture::openDatabase(const QString& database)
 {
     static int counter = 0;
     const QString name = u"demo_fixture_"_s + QString::number(++counter);
     m_connections.append(name);
+    if (onPostgres()) {
+        const PostgresServer* server = serverTemplate().server;
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
+        db.setHostName(server->socketFolder());
+        db.setPort(server->port());
+        db.setUserName(PostgresServer::superuser());
+        db.setDatabaseName(database);
+        EXPECT_TRUE(db.open()) << "Cannot open " << database.toStdString() << ": "
+                               << db.lastError().text().toStdString();
+        return db;
+    }
+    const QString file = DemoDb::databaseFilePath(folder(), database);
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
     db.setDatabaseName(file);
     EXPECT_TRUE(db.open()) << "Cannot open " << file.toStdString() << ": "
@@ -98,4 +218,28 @@ QSqlDatabase DemoDbFixture::openFile(const QString& file)
     // The text columns are declared with the engine's collation.
     EXPECT_TRUE(SqliteFunctions::registerOn(db));
     return db;
+}
+
+bool DemoDbFixture::run(QSqlQuery& query, const QString& sql, QString* error)
+{
+    const QStringList statements =
+        onPostgres() ? TsqlToPostgres::translate(sql, Clock::now()) : QStringList{sql};
+    for (const QString& statement : statements) {
+        if (!query.exec(statement)) {
+            if (error)
+                *error = query.lastError().text() + u"\n"_s + statement;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DemoDbFixture::run(QSqlQuery& query, const EngineStatement& sql, QString* error)
+{
+    const QString& statement = onPostgres() ? sql.postgres : sql.sqlite;
+    if (query.exec(statement))
+        return true;
+    if (error)
+        *error = query.lastError().text() + u"\n"_s + statement;
+    return false;
 }

@@ -4,6 +4,7 @@
 
 #include "data/DB_Dll.h"
 #include "data/DataGlobals.h"
+#include "demo/DemoDatabase.h"
 #include "support/DemoDbFixture.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedOperatorGuard.h"
@@ -69,23 +70,27 @@ protected:
     QString iniFolder() const { return folder() + QStringLiteral("/ini/"); }
     /// The operator's own folder, where an installed program writes its files.
     QString userFolder() const { return folder() + QStringLiteral("/usuario/"); }
-    /// The server text of the start-up parameters that names the test's folder.
-    QString serverParameter() const { return QStringLiteral("file://") + folder(); }
+    /// The server of a connection string: the test's folder as a path on SQLite.
+    QString connectionServer() const
+    {
+        return onPostgres() ? serverParameter() : QStringLiteral("/") + folder();
+    }
     /// The connection string of the test's main database.
     QString connectionString(const QString& database = QStringLiteral("TALONEX_DEMO")) const
     {
-        return QStringLiteral("PROVIDER=SQLOLEDB;Server=/") + folder() + QStringLiteral(";Database =") +
-               database + QStringLiteral(";UId=TESSARO;Pwd=secreto;");
+        return QStringLiteral("PROVIDER=SQLOLEDB;Server=") + connectionServer() +
+               QStringLiteral(";Database =") + database + QStringLiteral(";UId=TESSARO;Pwd=") +
+               DemoDb::DefaultPassword + QStringLiteral(";");
     }
 
     /// Opens gDB on the test's main database as `user`, as start-up would, without the dialog.
     DB_Dll& openMain(const QString& user = QStringLiteral("TESSARO"))
     {
         DB_Dll& db = DataGlobals::gDB();
-        db.gServidor = QStringLiteral("/") + folder();
+        db.gServidor = connectionServer();
         db.gDBName = QStringLiteral("TALONEX_DEMO");
         db.gUsuario = user;
-        db.gUserPassWord = QStringLiteral("secreto");
+        db.gUserPassWord = DemoDb::DefaultPassword;
         db.OpenServerADODB(false, 3, QString(), true, true);
         EXPECT_TRUE(db.gOpenFlag);
         return db;
@@ -94,12 +99,44 @@ protected:
     /// One value of a query on the test's main database, read beside the program's connection.
     QVariant scalar(const QString& sql)
     {
-        if (!m_direct.isValid())
-            m_direct = openMainDatabase();
-        QSqlQuery query(m_direct);
-        if (!query.exec(sql) || !query.next())
+        QSqlQuery query(direct());
+        if (!run(query, sql) || !query.next())
             return QVariant();
         return query.value(0);
+    }
+
+    /// The values of the first column of a query on the test's main database, in order.
+    QStringList column(const QString& sql)
+    {
+        QSqlQuery query(direct());
+        QString error;
+        EXPECT_TRUE(run(query, sql, &error)) << error.toStdString();
+        QStringList out;
+        while (query.next())
+            out << query.value(0).toString();
+        return out;
+    }
+
+    /// Runs a statement of the test on its main database; the test fails when it fails.
+    void exec(const QString& sql)
+    {
+        QSqlQuery query(direct());
+        QString error;
+        ASSERT_TRUE(run(query, sql, &error)) << error.toStdString();
+    }
+    void exec(const EngineStatement& sql)
+    {
+        QSqlQuery query(direct());
+        QString error;
+        ASSERT_TRUE(run(query, sql, &error)) << error.toStdString();
+    }
+
+    /// The test's own connection to its main database, beside the program's.
+    QSqlDatabase direct()
+    {
+        if (!m_direct.isValid())
+            m_direct = openMainDatabase();
+        return m_direct;
     }
 
     static QByteArray readFile(const QString& path)

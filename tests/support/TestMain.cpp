@@ -1,10 +1,13 @@
 // Test entry point: a QApplication on the offscreen platform unless a display was chosen, so a
 // developer can still run one test in a real window. Listing the tests needs no application.
+#include "support/DemoDbFixture.h"
+
 #include <QApplication>
 #include <QByteArray>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 int main(int argc, char** argv)
@@ -15,6 +18,10 @@ int main(int argc, char** argv)
             listing = true;
     }
     ::testing::InitGoogleTest(&argc, argv);
+    if (!takeTestEngineArgument(argc, argv)) {
+        std::fputs("--talonex-engine takes sqlite or postgres\n", stderr);
+        return 2;
+    }
     if (listing)
         return RUN_ALL_TESTS();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
