@@ -269,8 +269,16 @@ QString plainName(QStringView name)
     return n.toLower();
 }
 
-// The tables `tsql` reads with the UPDLOCK or HOLDLOCK hint, in lower case.
-QStringList lockedTables(QStringView tsql)
+// A table `tsql` reads with the UPDLOCK or HOLDLOCK hint, in lower case, and the value the read is
+// narrowed to when it starts with "WHERE column = 'text'" and no OR can widen it ("cuenta=1.1.02.02",
+// compared as the text columns compare: without regard to case or trailing blanks).
+struct LockedRead
+{
+    QString table;
+    QString key;
+};
+
+QList<LockedRead> lockedReads(QStringView tsql)
 {
     const QList<Token> t = TsqlTokenizer::tokenize(tsql);
     QList<qsizetype> sig;
@@ -280,7 +288,22 @@ QStringList lockedTables(QStringView tsql)
     }
     auto word = [&](qsizetype k) { return k >= 0 && k < sig.size() ? t[sig[k]].text(tsql) : QStringView(); };
     auto is = [&](qsizetype k, QStringView w) { return word(k).compare(w, Qt::CaseInsensitive) == 0; };
-    QStringList tables;
+    auto kind = [&](qsizetype k) { return k >= 0 && k < sig.size() ? t[sig[k]].kind : Kind::Space; };
+    // Whether an OR at the level of the read's WHERE follows (one inside parentheses is ANDed to the
+    // first condition); the read ends at the parenthesis that closes it.
+    const auto widened = [&](qsizetype from) {
+        int depth = 0;
+        for (qsizetype k = from; k < sig.size() && depth >= 0 && !is(k, u";"); ++k) {
+            if (is(k, u"("))
+                ++depth;
+            else if (is(k, u")"))
+                --depth;
+            else if (depth == 0 && (is(k, u"or") || is(k, u"union") || is(k, u"except")))
+                return true;
+        }
+        return false;
+    };
+    QList<LockedRead> reads;
     for (qsizetype k = 0; k < sig.size(); ++k) {
         if (!is(k, u"updlock") && !is(k, u"holdlock") && !is(k, u"xlock"))
             continue;
@@ -298,32 +321,65 @@ QStringList lockedTables(QStringView tsql)
         if (name + 1 < k && is(name + 1, u".") && name + 2 < k)
             name += 2;
         const QString table = plainName(word(name));
-        if (!table.isEmpty() && !tables.contains(table))
-            tables.append(table);
+        if (table.isEmpty())
+            continue;
+        // Past the hints' closing parenthesis: "WHERE column = 'text'".
+        qsizetype close = k;
+        while (close < sig.size() && !is(close, u")"))
+            ++close;
+        QString key;
+        const Kind column = kind(close + 2);
+        if (is(close + 1, u"where") &&
+            (column == Kind::Word || column == Kind::QuotedName || column == Kind::BracketName) &&
+            is(close + 3, u"=") && kind(close + 4) == Kind::String && !widened(close + 5)) {
+            QString value = word(close + 4).toString();
+            if (value.startsWith(u'N') || value.startsWith(u'n'))
+                value.remove(0, 1);
+            value = value.mid(1, value.size() - 2).replace(u"''"_s, u"'"_s);
+            while (value.endsWith(u' '))
+                value.chop(1);
+            key = plainName(word(close + 2)) + u'=' + value.toLower();
+        }
+        bool known = false;
+        for (const LockedRead& read : std::as_const(reads))
+            known = known || (read.table == table && read.key == key);
+        if (!known)
+            reads.append({table, key});
     }
-    return tables;
+    return reads;
+}
+
+QString advisoryKey(const QString& text)
+{
+    QString literal = text;
+    literal.replace(u'\'', u"''"_s);
+    return u"hashtext('"_s + literal + u"')"_s;
 }
 
 } // namespace
 
-QString TsqlToPostgres::lockStatement(const QString& table)
+QString TsqlToPostgres::lockStatement(const QString& table, const QString& key)
 {
-    QString literal = u"talonex.lock."_s + table.toLower();
-    literal.replace(u'\'', u"''"_s);
-    return u"DO $$BEGIN PERFORM pg_advisory_xact_lock(hashtext('"_s + literal + u"')); END$$"_s;
+    const QString tableKey = u"talonex.lock."_s + table.toLower();
+    if (key.isEmpty())
+        return u"DO $$BEGIN PERFORM pg_advisory_xact_lock("_s + advisoryKey(tableKey) + u"); END$$"_s;
+    // A read narrowed to one value holds the table's lock shared, so a read of the whole table
+    // still waits for it, and the value's own lock alone.
+    return u"DO $$BEGIN PERFORM pg_advisory_xact_lock_shared("_s + advisoryKey(tableKey) +
+           u"); PERFORM pg_advisory_xact_lock("_s + advisoryKey(tableKey + u'|' + key) + u"); END$$"_s;
 }
 
 QStringList TsqlToPostgres::translate(QStringView tsql, const QDateTime& now)
 {
-    QStringList locks = lockedTables(tsql);
+    QList<LockedRead> locks = lockedReads(tsql);
     QStringList out;
     for (const QString& statement : TsqlToSqlite::translate(tsql)) {
         QString rewritten = Pass(statement, now).run();
         if (!locks.isEmpty()) {
             const QString lower = rewritten.toLower();
             for (auto it = locks.begin(); it != locks.end();) {
-                if (lower.contains(*it)) {
-                    out.append(lockStatement(*it));
+                if (lower.contains(it->table)) {
+                    out.append(lockStatement(it->table, it->key));
                     it = locks.erase(it);
                 } else {
                     ++it;

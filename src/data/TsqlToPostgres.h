@@ -20,9 +20,11 @@
 ///   case-insensitive collation that LIKE cannot work with; ILIKE under the deterministic default
 ///   collation matches without regard to case and with regard to accents, as the collation compares;
 /// - a table read with the UPDLOCK or HOLDLOCK hint is locked first for the rest of the transaction
-///   with a transaction-level advisory lock on the table's name (a statement of its own before the
-///   reading one): under read committed a second transaction waits there and then reads what the
-///   first committed, as the hint makes SQL Server's transactions wait.
+///   with a transaction-level advisory lock (a statement of its own before the reading one): on the
+///   table's name, or, when the read is narrowed to one value of a column ("WHERE cuenta = 'X'"
+///   with no OR), on that value, holding the table's lock shared: under read committed a second
+///   transaction reading the same rows waits there and then reads what the first committed, as the
+///   hint makes SQL Server's transactions wait; reads of other accounts do not wait.
 /// charindex(), tsql_datetime() and "+" between two texts are functions and an operator the engine
 /// creates on the server (PostgresEngine::supportScript()).
 class TsqlToPostgres
@@ -31,6 +33,7 @@ public:
     /// The statements `tsql` stands for, in order; `now` is what getdate() gives.
     static QStringList translate(QStringView tsql, const QDateTime& now);
 
-    /// The advisory-lock key of the table `table` that the UPDLOCK/HOLDLOCK hints lock.
-    static QString lockStatement(const QString& table);
+    /// The statement that takes the advisory lock of a read of `table` with the UPDLOCK/HOLDLOCK
+    /// hints: the table's lock, or with `key` ("column=value") the table's shared and the key's own.
+    static QString lockStatement(const QString& table, const QString& key = {});
 };

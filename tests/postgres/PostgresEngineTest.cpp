@@ -320,14 +320,67 @@ TEST_F(PostgresDemoTest, TheGuardsLockHintMakesASecondTransactionWaitForTheFirst
     setup.execute(u"DROP TABLE guardia"_s);
 }
 
-TEST(TsqlToPostgres, TheGuardsHintTakesTheTablesLockFirst)
+TEST(TsqlToPostgres, TheGuardsHintTakesTheLockOfWhatItReadsFirst)
 {
-    const QStringList out = TsqlToPostgres::translate(
-        u"SELECT count(*) FROM dbo.MV_ASIENTOS WITH (UPDLOCK, HOLDLOCK) WHERE NroComprobanteBancario = 'B-1'"_s,
-        QDateTime());
-    ASSERT_EQ(out.size(), 2);
-    EXPECT_EQ(out[0], TsqlToPostgres::lockStatement(u"mv_asientos"_s));
-    EXPECT_FALSE(out[1].contains(u"UPDLOCK"_s, Qt::CaseInsensitive));
+    const struct
+    {
+        const char* what;
+        QString tsql;
+        QString lock;
+    } cases[] = {
+        {"narrowed to one value",
+         u"SELECT count(*) FROM dbo.MV_ASIENTOS WITH (UPDLOCK, HOLDLOCK) WHERE "_s
+         u"NroComprobanteBancario = 'B-1'"_s,
+         TsqlToPostgres::lockStatement(u"mv_asientos"_s, u"nrocomprobantebancario=b-1"_s)},
+        {"the number guard: one account, its number conditions ANDed in parentheses",
+         u"UPDATE MV_ASIENTOS SET NroComprobanteBancario='B-7' WHERE numero= '1' and not exists (select 1 "_s
+         u"from MV_ASIENTOS with (updlock, holdlock) where cuenta= '1.1.02.02  ' and "_s
+         u"(NroComprobanteBancario='B-7' or (NroComprobanteBancario>='B-0' and NroComprobanteBancario<'B-1')))"_s,
+         TsqlToPostgres::lockStatement(u"mv_asientos"_s, u"cuenta=1.1.02.02"_s)},
+        {"widened by an OR",
+         u"SELECT max(n) FROM guardia WITH (UPDLOCK) WHERE cuenta = 'A' OR cuenta = 'B'"_s,
+         TsqlToPostgres::lockStatement(u"guardia"_s)},
+        {"the whole table", u"SELECT max(n) FROM [guardia] WITH (HOLDLOCK)"_s,
+         TsqlToPostgres::lockStatement(u"guardia"_s)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList out = TsqlToPostgres::translate(c.tsql, QDateTime());
+        ASSERT_EQ(out.size(), 2);
+        EXPECT_EQ(out[0], c.lock);
+        EXPECT_FALSE(out[1].contains(u"LOCK"_s, Qt::CaseInsensitive));
+    }
+}
+
+// Guards of two accounts do not wait for each other; a read of the whole table waits for both.
+TEST_F(PostgresDemoTest, TheGuardOfOneAccountDoesNotHoldUpAnotherAccount)
+{
+    AdoConnection setup;
+    setup.open(connectionString());
+    setup.execute(u"CREATE TABLE IF NOT EXISTS guardia_cuentas (cuenta VARCHAR(15), numero INTEGER)"_s);
+    AdoConnection first;
+    first.open(connectionString());
+    first.beginTrans();
+    scalar(first, u"SELECT count(*) FROM guardia_cuentas WITH (UPDLOCK, HOLDLOCK) WHERE cuenta = 'A'"_s);
+
+    AdoConnection second;
+    second.open(connectionString());
+    second.execute(u"SELECT set_config('lock_timeout', '1s', false)"_s);
+    second.beginTrans();
+    EXPECT_EQ(nativeErrorOf(second, u"SELECT count(*) FROM guardia_cuentas WITH (UPDLOCK, HOLDLOCK) WHERE "_s
+                                    u"cuenta = 'B'"_s),
+              0);
+    second.rollbackTrans();
+    for (const QString& read :
+         {u"SELECT count(*) FROM guardia_cuentas WITH (UPDLOCK, HOLDLOCK) WHERE cuenta = 'a '"_s,
+          u"SELECT max(numero) FROM guardia_cuentas WITH (UPDLOCK, HOLDLOCK)"_s}) {
+        SCOPED_TRACE(read.toStdString());
+        second.beginTrans();
+        EXPECT_EQ(nativeErrorOf(second, read), 1222);
+        second.rollbackTrans();
+    }
+    first.rollbackTrans();
+    setup.execute(u"DROP TABLE guardia_cuentas"_s);
 }
 
 } // namespace
