@@ -126,8 +126,21 @@ bool copyTable(QSqlDatabase& from, QSqlDatabase& to, const QString& table, QStri
         return true;
     };
     while (read.next()) {
-        for (int c = 0; c < columns; ++c)
-            values.append(read.value(c));
+        for (int c = 0; c < columns; ++c) {
+            QVariant value = read.value(c);
+            // Texts are kept without trailing blanks on the server (PostgresEngine).
+            if (value.typeId() == QMetaType::QString) {
+                QString text = value.toString();
+                qsizetype end = text.size();
+                while (end > 0 && text[end - 1] == u' ')
+                    --end;
+                if (end < text.size()) {
+                    text.truncate(end);
+                    value = text;
+                }
+            }
+            values.append(value);
+        }
         if (++rows == rowsPerStatement && !flush())
             return false;
     }
@@ -150,6 +163,25 @@ bool advanceIdentities(QSqlDatabase& db, QString* error)
                       u"coalesce((SELECT max("_s + quotedName(column) + u") FROM "_s + table +
                       u"), 0) + 1, false)"_s,
                   error))
+            return false;
+    }
+    return true;
+}
+
+// Every table with text columns keeps them without trailing blanks.
+bool keepTextsWithoutTrailingBlanks(QSqlDatabase& db, QString* error)
+{
+    QSqlQuery query(db);
+    if (!query.exec(u"SELECT DISTINCT c.table_name FROM information_schema.columns c JOIN "_s
+                    u"information_schema.tables t ON t.table_schema = c.table_schema AND t.table_name = "_s
+                    u"c.table_name WHERE c.table_schema = 'public' AND t.table_type = 'BASE TABLE' AND "_s
+                    u"c.data_type IN ('character varying', 'character', 'text') ORDER BY 1"_s))
+        return fail(error, query.lastError().text());
+    QStringList tables;
+    while (query.next())
+        tables.append(query.value(0).toString());
+    for (const QString& table : std::as_const(tables)) {
+        if (!exec(db, PostgresEngine::trailingBlanksTrigger(quotedName(table)), error))
             return false;
     }
     return true;
@@ -197,7 +229,8 @@ bool fillDatabase(const PostgresTarget& target, const QString& database, const Q
                 return false;
         }
     }
-    if (!advanceIdentities(pg, error) || !exec(pg, u"COMMIT"_s, error))
+    if (!advanceIdentities(pg, error) || !keepTextsWithoutTrailingBlanks(pg, error) ||
+        !exec(pg, u"COMMIT"_s, error))
         return false;
     for (const QString& user : {DemoDb::AdminUser, DemoDb::PlainUser}) {
         if (!exec(pg, u"GRANT ALL ON SCHEMA public TO "_s + quotedName(user), error) ||

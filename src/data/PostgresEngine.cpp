@@ -107,6 +107,13 @@ bool PostgresEngine::configure(QSqlDatabase& db, const ConnectionString& cs, Ado
     return true;
 }
 
+QString PostgresEngine::trailingBlanksTrigger(const QString& table)
+{
+    const QString name = QLatin1StringView(TrailingBlanksTrigger);
+    return u"CREATE OR REPLACE TRIGGER "_s + name + u" BEFORE INSERT OR UPDATE ON "_s + table +
+           u" FOR EACH ROW EXECUTE FUNCTION "_s + name + u"()"_s;
+}
+
 QStringList PostgresEngine::supportScript()
 {
     QStringList script = {
@@ -129,6 +136,17 @@ QStringList PostgresEngine::supportScript()
         u"THEN RETURN to_timestamp(s, 'DD/MM/YYYY HH24:MI:SS')::timestamp; END IF; "
         u"IF s ~ '^\\d{8}$' THEN RETURN to_timestamp(s, 'YYYYMMDD')::timestamp; END IF; "
         u"RETURN s::timestamp; EXCEPTION WHEN others THEN RETURN NULL; END $$"_s,
+        // Texts are kept without their trailing blanks, which SQL Server's comparisons ignore: then
+        // "=", "<>", the order and LIKE ignore them here too (literals compared with them lose
+        // theirs in the translation). BEFORE INSERT OR UPDATE on every table with texts.
+        u"CREATE OR REPLACE FUNCTION "_s + QLatin1StringView(TrailingBlanksTrigger) +
+            u"() RETURNS trigger LANGUAGE plpgsql AS $$ DECLARE fila jsonb := to_jsonb(NEW); "
+            u"cambios jsonb := '{}'; clave text; valor jsonb; BEGIN "
+            u"FOR clave, valor IN SELECT * FROM jsonb_each(fila) LOOP "
+            u"IF jsonb_typeof(valor) = 'string' AND right(valor #>> '{}', 1) = ' ' THEN "
+            u"cambios := cambios || jsonb_build_object(clave, rtrim(valor #>> '{}', ' ')); END IF; END LOOP; "
+            u"IF cambios <> '{}' THEN NEW := jsonb_populate_record(NEW, cambios); END IF; "
+            u"RETURN NEW; END $$"_s,
         // "+" between two texts concatenates, as on SQL Server.
         u"DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '+' AND "
         u"oprleft = 'text'::regtype AND oprright = 'text'::regtype) THEN "
@@ -151,7 +169,9 @@ void PostgresEngine::prepareOpened(QSqlDatabase& db) const
     if (!query.exec(u"SET DateStyle = 'ISO, DMY'"_s) || !query.exec(u"SET client_min_messages = warning"_s))
         qWarning("PostgreSQL: session settings not applied: %s", qUtf8Printable(query.lastError().text()));
     if (query.exec(u"SELECT to_regproc('tsql_datetime') IS NOT NULL AND to_regproc('charindex') IS NOT NULL "
-                   u"AND EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'tsql_ci')"_s) &&
+                   u"AND to_regproc('"_s +
+                   QLatin1StringView(TrailingBlanksTrigger) +
+                   u"') IS NOT NULL AND EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'tsql_ci')"_s) &&
         query.next() && query.value(0).toBool())
         return;
     for (const QString& statement : supportScript()) {

@@ -30,9 +30,14 @@ public:
     bool useDatabase(QSqlDatabase& db, const QString& name, AdoError* error) const override;
 
     /// What SQL Server has and PostgreSQL lacks, created once per database: the collation of the
-    /// text columns (case-insensitive, accent-sensitive, Spanish order), charindex(),
-    /// tsql_datetime() and "+" between two texts. Each statement can run again without harm.
+    /// text columns (case-insensitive, accent-sensitive, Spanish order), the trigger function that
+    /// keeps texts without trailing blanks, charindex(), tsql_datetime() and "+" between two
+    /// texts. Each statement can run again without harm.
     static QStringList supportScript();
+    /// The statement that keeps the texts of `table` without trailing blanks, as every table with
+    /// text columns of the program's databases is (the function is in supportScript()).
+    static QString trailingBlanksTrigger(const QString& table);
+    static constexpr const char* TrailingBlanksTrigger = "tsql_sin_blancos_finales";
     /// The collation the text columns of the program's databases are declared with.
     static constexpr const char* TextCollation = "tsql_ci";
 };

@@ -229,6 +229,16 @@ private:
                 i = after;
                 continue;
             }
+            // Stored texts have no trailing blanks (see PostgresEngine): a text compared with them
+            // loses its own, as SQL Server's comparison ignores them.
+            if (kind(i) == Kind::String && (isComparison(prevSig(i)) || isComparison(nextSig(i, end)))) {
+                QString literal = text(i).toString();
+                while (literal.size() >= 3 && literal.endsWith(u'\'') && literal[literal.size() - 2] == u' ')
+                    literal.remove(literal.size() - 2, 1);
+                out += literal;
+                ++i;
+                continue;
+            }
             if (kind(i) == Kind::QuotedName && !isWord(prevSig(i), u"as")) {
                 out += text(i).toString().toLower();
                 ++i;
@@ -238,6 +248,12 @@ private:
             ++i;
         }
         return out;
+    }
+
+    bool isComparison(qsizetype i) const
+    {
+        static const QStringList symbols = {u"="_s, u"<>"_s, u"!="_s, u"<"_s, u">"_s, u"<="_s, u">="_s};
+        return i >= 0 && i < m_t.size() && kind(i) == Kind::Symbol && symbols.contains(text(i).toString());
     }
 
     // A text type of a column a CREATE or ALTER TABLE defines, without a collation of its own.
@@ -349,6 +365,36 @@ QList<LockedRead> lockedReads(QStringView tsql)
     return reads;
 }
 
+// The table a CREATE TABLE statement creates, as written; empty for any other statement.
+QString createdTable(QStringView sql)
+{
+    const QList<Token> t = TsqlTokenizer::tokenize(sql);
+    QList<QStringView> words;
+    for (const Token& token : t) {
+        if (token.kind != Kind::Space && token.kind != Kind::Comment)
+            words.append(token.text(sql));
+        if (words.size() == 8)
+            break;
+    }
+    const auto is = [&](qsizetype k, QStringView w) {
+        return k < words.size() && words[k].compare(w, Qt::CaseInsensitive) == 0;
+    };
+    qsizetype k = 0;
+    if (!is(k++, u"create"))
+        return {};
+    if (is(k, u"global") || is(k, u"local"))
+        ++k;
+    if (is(k, u"temporary") || is(k, u"temp"))
+        ++k;
+    if (!is(k++, u"table"))
+        return {};
+    if (is(k, u"if") && is(k + 1, u"not") && is(k + 2, u"exists"))
+        k += 3;
+    if (k >= words.size() || !is(k + 1, u"("))
+        return {};
+    return words[k].toString();
+}
+
 QString advisoryKey(const QString& text)
 {
     QString literal = text;
@@ -387,6 +433,10 @@ QStringList TsqlToPostgres::translate(QStringView tsql, const QDateTime& now)
             }
         }
         out.append(rewritten);
+        // A table of texts keeps them without trailing blanks, as the program's tables do.
+        const QString created = createdTable(rewritten);
+        if (!created.isEmpty() && rewritten.contains(QLatin1StringView(PostgresEngine::TextCollation)))
+            out.append(PostgresEngine::trailingBlanksTrigger(created));
     }
     return out;
 }

@@ -85,6 +85,14 @@ TEST_F(PostgresDemoTest, TheDemoHoldsWhatTheSqliteDemoHolds)
                                DemoDb::TestAccount + u"' AND Serie = '"_s + DemoDb::TestSeries + u"'"_s)
             .toInt(),
         DemoDb::TestLastChequebookNumber);
+    // Its tables keep texts without trailing blanks.
+    connection.beginTrans();
+    connection.execute(u"UPDATE ma_cuentasadic SET datospago = 'Pago  ' WHERE codigo = '2.1.01.00001'"_s);
+    EXPECT_EQ(
+        scalar(connection, u"SELECT datospago + '|' FROM ma_cuentasadic WHERE codigo = '2.1.01.00001 '"_s)
+            .toString(),
+        u"Pago|"_s);
+    connection.rollbackTrans();
 }
 
 struct TranslationCase
@@ -156,22 +164,26 @@ TEST_F(PostgresDemoTest, TheProgramsStatementsRunAndGiveWhatSqlServerGives)
     Clock::reset();
 }
 
-TEST_F(PostgresDemoTest, TextsCompareWithoutRegardToCaseAndWithRegardToAccents)
+TEST_F(PostgresDemoTest, TextsCompareWithoutRegardToCaseAndTrailingBlanksAndWithRegardToAccents)
 {
     AdoConnection connection;
     connection.open(connectionString());
-    connection.execute(u"CREATE TEMPORARY TABLE textos (t VARCHAR(20) COLLATE tsql_ci)"_s);
+    connection.execute(u"CREATE TEMPORARY TABLE textos (t VARCHAR(20))"_s);
     connection.execute(
-        u"INSERT INTO textos (t) VALUES ('Peña'), ('PEÑA'), ('Pena'), ('pena'), ('Zamora'), ('Álvarez'), ('avila')"_s);
+        u"INSERT INTO textos (t) VALUES ('Peña  '), ('PEÑA'), ('Pena'), ('pena '), ('Zamora'), "_s
+        u"('Álvarez'), ('avila')"_s);
+    // A text changed later loses its trailing blanks too.
+    connection.execute(u"UPDATE textos SET t = 'Zamora   ' WHERE t = 'zamora'"_s);
     struct Case
     {
         QString where;
         int count;
     };
     const QList<Case> cases = {
-        {u"t = 'peña'"_s, 2},    {u"t = 'PENA'"_s, 2},           {u"t <> 'peña'"_s, 5},
+        {u"t = 'peña'"_s, 2},    {u"t = 'PENA   '"_s, 2},        {u"t <> 'peña '"_s, 5},
+        {u"'peña' = t"_s, 2},    {u"t > 'pena '"_s, 3},          {u"t = 'zamora'"_s, 1},
         {u"t LIKE 'PEÑ%'"_s, 2}, {u"t LIKE 'pen_'"_s, 2},        {u"t NOT LIKE 'pe%'"_s, 3},
-        {u"t LIKE '%ÑA'"_s, 2},  {u"t IN ('zamora', 'X')"_s, 1},
+        {u"t LIKE '%ÑA'"_s, 2},  {u"t IN ('zamora', 'X')"_s, 1}, {u"t + '|' = 'pena|'"_s, 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(scalar(connection, u"SELECT count(*) FROM textos WHERE "_s + c.where).toInt(), c.count)
@@ -183,6 +195,8 @@ TEST_F(PostgresDemoTest, TextsCompareWithoutRegardToCaseAndWithRegardToAccents)
     for (; !rows->eof(); rows->moveNext())
         order.append(rows->value(0).toString());
     EXPECT_EQ(order, (QStringList{u"Álvarez"_s, u"avila"_s, u"Zamora"_s}));
+    // Blanks inside a text, and texts that only look alike, stay as they are.
+    EXPECT_EQ(scalar(connection, u"SELECT 'con  dos ' + '|'"_s).toString(), u"con  dos |"_s);
 }
 
 TEST_F(PostgresDemoTest, FailuresCarrySqlServersNativeNumbers)
