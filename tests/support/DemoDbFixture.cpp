@@ -7,11 +7,16 @@
 #include "support/PostgresServer.h"
 #include "zimbrel2/Clock.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
 #include <QSqlError>
 
 #include <cstring>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -52,8 +57,7 @@ QString quoted(const QString& name)
     return u'"' + name + u'"';
 }
 
-/// The normal demo on the test binary's server, written on first use; the server goes when the
-/// binary ends.
+/// The normal demo on the test binary's server; the server goes when the binary ends.
 struct ServerTemplate
 {
     PostgresServer* server = nullptr;
@@ -61,26 +65,87 @@ struct ServerTemplate
     bool ok = false;
 };
 
+// Writes the demo and its template copies onto a new cluster, stopped cleanly and copied to `data`.
+bool makeCluster(const QString& data, QString* error)
+{
+    PostgresServer maker;
+    if (!maker.start(error))
+        return false;
+    PostgresTarget target;
+    target.server = maker.serverUrl();
+    target.user = PostgresServer::superuser();
+    if (!createPostgresDemo(target, DemoScale(), error))
+        return false;
+    for (const QString& name : {DemoDb::MainDatabaseName, DemoDb::StatisticsDatabaseName}) {
+        if (!maker.psql(u"postgres"_s,
+                        u"CREATE DATABASE "_s + quoted(templateName(name)) + u" TEMPLATE "_s + quoted(name),
+                        error))
+            return false;
+    }
+    maker.stop();
+    QProcess copy;
+    copy.setProcessChannelMode(QProcess::MergedChannels);
+    copy.start(u"cp"_s, {u"-a"_s, maker.dataFolder(), data});
+    if (!copy.waitForFinished(120000) || copy.exitCode() != 0) {
+        *error = u"the demo cluster could not be kept: "_s + QString::fromLocal8Bit(copy.readAll());
+        return false;
+    }
+    return true;
+}
+
+// Writing the demo takes seconds, most of them initdb's; it is done once per build and kept in
+// the temporary folder, and every test program starts its server on a copy. A rebuilt demo
+// generator or data layer makes it again.
+QString clusterWithTheDemo(QString* error)
+{
+    const QString cache = QDir::tempPath() + u"/talonex-pg-demo-"_s +
+                          QString::fromLatin1(QCryptographicHash::hash(QByteArrayLiteral(TALONEX_BUILD_DIR),
+                                                                       QCryptographicHash::Sha1)
+                                                  .toHex()
+                                                  .left(12));
+    const QString data = cache + u"/data"_s;
+    const QString ready = cache + u"/listo"_s;
+    if (!QDir().mkpath(cache)) {
+        *error = u"no folder for the demo cluster: "_s + cache;
+        return {};
+    }
+    QLockFile lock(cache + u".lock"_s);
+    lock.setStaleLockTime(0);
+    if (!lock.lock()) {
+        *error = u"the demo cluster's lock could not be taken: "_s + cache;
+        return {};
+    }
+    const QFileInfo stamp(ready);
+    bool fresh = stamp.exists() && QFileInfo::exists(data + u"/PG_VERSION"_s);
+    for (const char* built : {TALONEX_DEMO_LIBRARY, TALONEX_DATA_LIBRARY})
+        fresh = fresh && QFileInfo(QString::fromLocal8Bit(built)).lastModified() < stamp.lastModified();
+    if (fresh)
+        return data;
+    QFile::remove(ready);
+    QProcess::execute(u"rm"_s, {u"-rf"_s, data});
+    if (!makeCluster(data, error))
+        return {};
+    QFile mark(ready);
+    if (!mark.open(QIODevice::WriteOnly)) {
+        *error = u"the demo cluster could not be marked: "_s + ready;
+        return {};
+    }
+    return data;
+}
+
 const ServerTemplate& serverTemplate()
 {
     static ServerTemplate built;
     static const bool done = [] {
-        built.server = sharedPostgresServer(&built.error);
-        if (!built.server)
+        if (PostgresServer::binaryFolder().isEmpty()) {
+            sharedPostgresServer(&built.error);
             return true;
-        PostgresTarget target;
-        target.server = built.server->serverUrl();
-        target.user = PostgresServer::superuser();
-        if (!createPostgresDemo(target, DemoScale(), &built.error))
-            return true;
-        for (const QString& name : {DemoDb::MainDatabaseName, DemoDb::StatisticsDatabaseName}) {
-            if (!built.server->psql(u"postgres"_s,
-                                    u"CREATE DATABASE "_s + quoted(templateName(name)) + u" TEMPLATE "_s +
-                                        quoted(name),
-                                    &built.error))
-                return true;
         }
-        built.ok = true;
+        const QString data = clusterWithTheDemo(&built.error);
+        if (data.isEmpty())
+            return true;
+        built.server = sharedPostgresServer(&built.error, data);
+        built.ok = built.server != nullptr;
         return true;
     }();
     Q_UNUSED(done);
@@ -126,6 +191,10 @@ void DemoDbFixture::SetUp()
         if (!source.server && PostgresServer::binaryFolder().isEmpty())
             GTEST_SKIP() << source.error.toStdString();
         ASSERT_TRUE(source.ok) << "Demo database on PostgreSQL: " << source.error.toStdString();
+        // The server's first test finds the databases as the copied cluster holds them.
+        static bool untouched = true;
+        if (std::exchange(untouched, false))
+            return;
         for (const QString& name : {DemoDb::MainDatabaseName, DemoDb::StatisticsDatabaseName}) {
             QString error;
             ASSERT_TRUE(source.server->psql(u"postgres"_s,

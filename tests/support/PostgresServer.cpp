@@ -112,7 +112,12 @@ bool PostgresServer::run(const QString& program, const QStringList& arguments, Q
     return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-bool PostgresServer::start(QString* error)
+QString PostgresServer::dataFolder() const
+{
+    return m_dir ? m_dir->filePath(u"data"_s) : QString();
+}
+
+bool PostgresServer::start(QString* error, const QString& fromData)
 {
     const QString bin = binaryFolder();
     if (bin.isEmpty()) {
@@ -124,14 +129,20 @@ bool PostgresServer::start(QString* error)
         *error = u"no folder for the cluster that the server user can own"_s;
         return false;
     }
-    const QString data = m_dir->filePath(u"data"_s);
+    const QString data = dataFolder();
     QString output;
-    // UTF-8 with a C.UTF-8 character classification: lower() and the ICU collations see every
-    // letter, also "Ñ" and accented ones.
-    if (!run(bin + u"/initdb"_s,
-             {u"-D"_s, data, u"-U"_s, superuser(), u"--auth=trust"_s, u"-E"_s, u"UTF8"_s,
-              u"--locale=C.UTF-8"_s, u"--no-sync"_s},
-             &output, 120000)) {
+    if (!fromData.isEmpty()) {
+        // Owner and modes as they are: the server wants its folder to itself.
+        if (!run(u"cp"_s, {u"-a"_s, fromData, data}, &output, 120000)) {
+            *error = u"the cluster could not be copied: "_s + output;
+            return false;
+        }
+    } else if (!run(bin + u"/initdb"_s,
+                    // UTF-8 with a C.UTF-8 character classification: lower() and the ICU collations
+                    // see every letter, also "Ñ" and accented ones.
+                    {u"-D"_s, data, u"-U"_s, superuser(), u"--auth=trust"_s, u"-E"_s, u"UTF8"_s,
+                     u"--locale=C.UTF-8"_s, u"--no-sync"_s},
+                    &output, 120000)) {
         *error = u"initdb failed: "_s + output;
         return false;
     }
@@ -193,13 +204,13 @@ void stopSharedServer()
 
 } // namespace
 
-PostgresServer* sharedPostgresServer(QString* why)
+PostgresServer* sharedPostgresServer(QString* why, const QString& fromData)
 {
     static bool tried = false;
     if (!tried) {
         tried = true;
         auto* server = new PostgresServer;
-        if (server->start(&g_why)) {
+        if (server->start(&g_why, fromData)) {
             g_server = server;
             // Before the application object goes, so the stop can still run its process.
             qAddPostRoutine(stopSharedServer);

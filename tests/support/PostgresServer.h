@@ -21,8 +21,11 @@ public:
     static QString binaryFolder();
 
     /// Creates and starts the cluster; false with the reason in `error` (the server log's tail
-    /// included) when it cannot.
-    bool start(QString* error);
+    /// included) when it cannot. With `fromData`, the data folder of a cluster stopped cleanly,
+    /// the cluster is a copy of it instead of a new one.
+    bool start(QString* error, const QString& fromData = {});
+    /// The cluster's data folder.
+    QString dataFolder() const;
     /// Whether the server syncs its commits to disk (as a production server does; for benchmarks).
     /// Off by default: the tests' clusters are thrown away and a crash of the machine loses nothing.
     void setDurable(bool durable) { m_durable = durable; }
@@ -51,6 +54,7 @@ private:
     bool m_durable = false;
 };
 
-/// One server for a whole test program, started on first use and stopped when the program ends;
-/// null with the reason in `why` when it cannot run here (tests skip with that reason).
-PostgresServer* sharedPostgresServer(QString* why);
+/// One server for a whole test program, started on first use (as a copy of the cluster `fromData`
+/// when one is given) and stopped when the program ends; null with the reason in `why` when it
+/// cannot run here (tests skip with that reason).
+PostgresServer* sharedPostgresServer(QString* why, const QString& fromData = {});
