@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, creates the demo database when missing and starts the program on it.
 # TALONEX_DATA_DIR chooses the folder of the demo database (default ~/.local/share/talonex).
+# "scripts/run.sh --postgres" starts it on the demo on a local throwaway PostgreSQL server instead
+# (scripts/run-postgres.sh).
+if [ "${1:-}" = "--postgres" ]; then
+    exec bash "$(dirname "${BASH_SOURCE[0]}")/run-postgres.sh"
+fi
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 talonex_install
 talonex_build
