@@ -215,20 +215,30 @@ TEST_F(Frame, CancellingALookupOrTheDatePickerKeepsTheFieldsTextAndFocus)
     start();
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.field).toStdString());
+        // The window back in front, as the window manager gives it back when a lookup closes (the
+        // offscreen platform leaves no window active then, and F3 would reach nothing).
+        QApplication::setActiveWindow(&w());
         QLineEdit* f = field(QString::fromUtf16(c.field));
         f->setText(QString::fromUtf16(c.text));
         f->setFocus();
+        // Each case's lookup is answered by its own watch, which fails the case when none showed.
+        std::unique_ptr<ModalHelper> lookupShown;
         if (c.datePicker) {
             op().answerDate(std::nullopt);
         } else {
-            whenLookupShows([&c](Lib_FrmCons3* lookup) {
-                if (c.cancelButton)
-                    QTest::mouseClick(lookup->findChild<QPushButton*>(u"CmdCancelar"_s), Qt::LeftButton);
-                else if (QTest::qWaitForWindowActive(lookup))
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            });
+            lookupShown = std::make_unique<ModalHelper>(
+                [&c](QWidget* lookup) {
+                    if (c.cancelButton)
+                        QTest::mouseClick(lookup->findChild<QPushButton*>(u"CmdCancelar"_s), Qt::LeftButton);
+                    else if (QTest::qWaitForWindowActive(lookup))
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                },
+                std::chrono::seconds(5), Lib_FrmCons3::staticMetaObject.className());
         }
         QTest::keyClick(f, Qt::Key_F3);
+        if (lookupShown) {
+            EXPECT_TRUE(lookupShown->acted());
+        }
         EXPECT_EQ(f->text(), QString::fromUtf16(c.text));
         EXPECT_EQ(w().focusWidget(), f);
         EXPECT_FALSE(w().Fallo());
