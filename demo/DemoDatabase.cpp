@@ -129,11 +129,16 @@ bool buildStatistics(const QString& file, QString* error)
     return SqlScript::run(db, schema, error);
 }
 
-/// Puts a finished work file in place of the target.
+/// Puts a finished work file in place of the target. The target's write-ahead log and rollback
+/// journal go with it: left behind by a program that ended without closing the file, SQLite would
+/// apply them to the new file and corrupt it.
 bool replaceFile(const QString& work, const QString& target, QString* error)
 {
-    if (QFile::exists(target) && !QFile::remove(target))
-        return fail(error, u"Cannot replace "_s + target);
+    const QStringList files{target, target + u"-wal"_s, target + u"-shm"_s, target + u"-journal"_s};
+    for (const QString& file : files) {
+        if (QFile::exists(file) && !QFile::remove(file))
+            return fail(error, u"Cannot replace "_s + file);
+    }
     if (!QFile::rename(work, target))
         return fail(error, u"Cannot rename "_s + work + u" to "_s + target);
     return true;
@@ -155,8 +160,9 @@ qint64 minimumAccountingLines(const DemoScale& scale)
 
 QString checkDemoScale(const DemoScale& scale)
 {
-    if (scale.suppliers < DemoDb::FixedSupplierCount || scale.suppliers > 99999)
-        return u"The number of suppliers must be from %1 to 99999."_s.arg(DemoDb::FixedSupplierCount);
+    if (scale.suppliers < DemoDb::FixedSupplierCount || scale.suppliers > DemoDb::MaximumSuppliers)
+        return u"The number of suppliers must be from %1 to %2."_s.arg(DemoDb::FixedSupplierCount)
+            .arg(DemoDb::MaximumSuppliers);
     if (scale.extraUnnumberedCheques < 0)
         return u"The number of extra cheques cannot be negative."_s;
     const qint64 minimum = minimumAccountingLines(scale);

@@ -13,6 +13,7 @@
 using namespace Qt::StringLiterals;
 using DemoQuery::count;
 using DemoQuery::rows;
+using DemoQuery::scalar;
 
 namespace {
 
@@ -106,6 +107,35 @@ TEST(DemoBuild, ScaledBuildHasTheAskedCounts)
     }
 }
 
+// A program that ended without closing the file (killed, or a crash) leaves its write-ahead log
+// beside it; building the demo again must not let SQLite apply that log to the new file.
+TEST(DemoBuild, RebuildDropsTheLogAProgramLeftBehind)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString error;
+    ASSERT_TRUE(createDemoDatabase(folder.path(), DemoScale(), &error)) << error.toStdString();
+    const QString mainFile = DemoDb::databaseFilePath(folder.path(), DemoDb::MainDatabaseName);
+    const QString kept = folder.filePath(u"left-behind.wal"_s);
+    {
+        BuiltDatabase built(folder.path());
+        QSqlDatabase db = built.db();
+        rows(db, u"PRAGMA journal_mode = WAL"_s);
+        rows(db, u"PRAGMA wal_autocheckpoint = 0"_s);
+        QSqlQuery write(db);
+        ASSERT_TRUE(write.exec(u"UPDATE MV_ASIENTOS SET Detalle = 'left behind'"_s));
+        // The log as a killed program leaves it: its frames never copied into the file.
+        ASSERT_TRUE(QFile::copy(mainFile + u"-wal"_s, kept));
+    }
+    ASSERT_TRUE(QFile::rename(kept, mainFile + u"-wal"_s));
+
+    ASSERT_TRUE(createDemoDatabase(folder.path(), DemoScale(), &error)) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(mainFile + u"-wal"_s));
+    BuiltDatabase built(folder.path());
+    EXPECT_EQ(scalar(built.db(), u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+    EXPECT_EQ(count(built.db(), u"SELECT COUNT(*) FROM MV_ASIENTOS WHERE Detalle = 'left behind'"_s), 0);
+}
+
 TEST(DemoBuild, RefusesScalesItCannotBuildAndKeepsEarlierFiles)
 {
     QTemporaryDir folder;
@@ -123,7 +153,7 @@ TEST(DemoBuild, RefusesScalesItCannotBuildAndKeepsEarlierFiles)
         qint64 lines;
     };
     const Case cases[] = {{DemoDb::FixedSupplierCount - 1, 0, 5000},
-                          {100000, 0, 5000},
+                          {DemoDb::MaximumSuppliers + 1, 0, 5000},
                           {100, -1, 5000},
                           {100, 0, minimum - 1},
                           {100, 0, minimum + 1}};
