@@ -318,8 +318,10 @@ TEST_F(WindowLook, AplicaIconoGivesTheSuitesIconAndTheToolbarStyle)
     const QIcon icono = ventana.windowIcon();
     ASSERT_FALSE(icono.isNull());
     const QImage recurso(u":/ICONTESSARO"_s);
-    EXPECT_EQ(icono.pixmap(recurso.size()).toImage().convertToFormat(QImage::Format_ARGB32),
-              recurso.convertToFormat(QImage::Format_ARGB32));
+    // Compared premultiplied, as a pixmap keeps it: taking the alpha out again need not give the
+    // file's pixels back, and how it rounds depends on the processor's code path.
+    EXPECT_EQ(icono.pixmap(recurso.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              recurso.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     for (QWidget* control : {static_cast<QWidget*>(morvane), reporte, static_cast<QWidget*>(util)})
         EXPECT_EQ(control->property("StyleBar"), QVariant(0)) << control->objectName().toStdString();
     EXPECT_FALSE(otra->property("StyleBar").isValid());
