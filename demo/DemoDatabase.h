@@ -45,9 +45,11 @@ inline const QString ConfidentialAccount = QStringLiteral("1.1.02.08");
 /// Cash (MedioDePago "EF", TIPOVISTA "CJ").
 inline const QString CashAccount = QStringLiteral("1.1.01.01");
 
-/// Suppliers are accounts "2.1.01.NNNNN"; the first FixedSupplierCount have hand-written names
-/// and are the ones the normal cheques are paid to.
+/// Suppliers are accounts "2.1.01.NNNNN" (six digits from 100,000 on); the first FixedSupplierCount
+/// have hand-written names and are the ones the normal cheques are paid to.
 inline constexpr int FixedSupplierCount = 48;
+/// Six digits keep the account code within its 15 characters.
+inline constexpr int MaximumSuppliers = 999'999;
 /// Issued cheques of the normal demo, over all bank accounts (the scale adds unnumbered ones on
 /// BenchAccount).
 inline constexpr int NumberedCheques = 255;
@@ -63,7 +65,7 @@ QString databaseFilePath(const QString& folder, const QString& databaseName);
 /// suppliers, 10,000 extra cheques and 1,000,000 accounting lines.
 struct DemoScale
 {
-    /// Suppliers, at least DemoDb::FixedSupplierCount and at most 99,999.
+    /// Suppliers, at least DemoDb::FixedSupplierCount and at most DemoDb::MaximumSuppliers.
     int suppliers = DemoDb::FixedSupplierCount;
     /// Unnumbered cheques on DemoDb::BenchAccount beyond its normal ones.
     int extraUnnumberedCheques = 0;

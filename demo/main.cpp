@@ -74,7 +74,7 @@ int main(int argc, char** argv)
         !readNumber(parser, u"cheques"_s, &cheques, err) ||
         !readNumber(parser, u"lines"_s, &scale.accountingLines, err))
         return 2;
-    if (suppliers > 99999 || cheques > 10'000'000) {
+    if (suppliers > DemoDb::MaximumSuppliers || cheques > 10'000'000) {
         err << u"talonex-demo: too large a scale\n"_s;
         return 2;
     }
