@@ -71,7 +71,9 @@ TEST(DemoBuild, ScaledBuildHasTheAskedCounts)
         int extraCheques;
         qint64 linesAboveMinimum; // 0, and from 2 on: every remainder of the invoices' 3a + 2b
     };
-    const Case cases[] = {{48, 0, 0}, {120, 300, 2}, {200, 37, 3}, {75, 1, 4}, {300, 1000, 10001}};
+    // The last has six-digit supplier codes past 99,999, also on the invoices the database writes.
+    const Case cases[] = {{48, 0, 0}, {120, 300, 2},      {200, 37, 3},
+                          {75, 1, 4}, {300, 1000, 10001}, {100050, 60, 5000}};
     for (const Case& c : cases) {
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
@@ -96,6 +98,10 @@ TEST(DemoBuild, ScaledBuildHasTheAskedCounts)
                             "NROCOMPROBANTEBANCARIO = '*-'"_s.arg(DemoDb::BenchAccount)),
                   DemoDb::BenchUnnumberedCheques + c.extraCheques);
         EXPECT_EQ(count(db, u"SELECT COUNT(*) FROM MA_CUENTAS WHERE TIPOVISTA = 'PR'"_s), c.suppliers);
+        const QString last = u"2.1.01."_s + QString::number(c.suppliers).rightJustified(5, u'0');
+        EXPECT_EQ(count(db, u"SELECT COUNT(*) FROM MA_CUENTAS c JOIN MA_PROVEEDORES p ON p.CODIGO = c.Codigo "
+                            "WHERE c.Codigo = '%1'"_s.arg(last)),
+                  1);
         EXPECT_EQ(
             count(db,
                   u"SELECT COUNT(*) FROM (SELECT Periodo, \"Numero Asiento\" FROM MV_ASIENTOS GROUP BY 1, 2 "
