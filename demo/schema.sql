@@ -503,14 +503,26 @@ SELECT D.* FROM AC_CUENTASDIARIO_CCOSTO D
 WHERE NOT EXISTS (SELECT 1 FROM MA_CUENTAS C WHERE C.Codigo = D.Cuenta AND C.Confidencial = 1);
 
 -- @indexes
--- Cheque lookups on accounting lines, index searches even at a million lines:
+-- Cheque lookups on accounting lines, index searches at ten million lines:
 --   the list load      ... WHERE CUENTA = ? AND NroComprobanteBancario = '*-'
 --   the number check   ... WHERE NroComprobanteBancario = 'B-100'
---   the highest number ... WHERE substring(NroComprobanteBancario,1,1) = ? AND IdBanco = ?  (the key)
+--   the highest number ... WHERE substring(NroComprobanteBancario,1,1) = ? AND IDBANCO = ?
+--                          AND NroComprobanteBancario >= ?
 --   the numbering      UPDATE ... WHERE <the eleven key columns>                           (the key)
--- Only cheque lines carry a number, so both indexes are partial: one entry per cheque instead of
--- one per line; an equality on the column implies its IS NOT NULL, so the planner takes them.
+-- Only cheque lines carry a number, so these indexes are partial: one entry per cheque instead of
+-- one per line; a comparison with the column implies its IS NOT NULL, so the planner takes them.
 CREATE INDEX IX_MV_ASIENTOS_CUENTA_CHEQUE ON MV_ASIENTOS (Cuenta, NroComprobanteBancario)
     WHERE NroComprobanteBancario IS NOT NULL;
 CREATE INDEX IX_MV_ASIENTOS_CHEQUE ON MV_ASIENTOS (NroComprobanteBancario)
     WHERE NroComprobanteBancario IS NOT NULL;
+-- The highest number of a series on a bank reads that bank's numbers from the series on, not the
+-- bank's unnumbered cheques ('*-' sorts before every series letter).
+CREATE INDEX IX_MV_ASIENTOS_BANCO_CHEQUE ON MV_ASIENTOS (IdBanco, NroComprobanteBancario)
+    WHERE NroComprobanteBancario IS NOT NULL;
+
+-- A code looked up without its blanks (WHERE LTRIM(RTRIM(Codigo)) = ?: the payee of each cheque
+-- loaded, the bank and supplier fields) is an index search on the expression, as a server's index on
+-- a computed column serves it, instead of a scan of every account or supplier.
+CREATE INDEX IX_MA_CUENTAS_CODIGO_SIN_BLANCOS ON MA_CUENTAS (LTRIM(RTRIM(Codigo)) COLLATE NOCASE_RTRIM);
+CREATE INDEX IX_MA_PROVEEDORES_CODIGO_SIN_BLANCOS
+    ON MA_PROVEEDORES (LTRIM(RTRIM(CODIGO)) COLLATE NOCASE_RTRIM);

@@ -86,10 +86,13 @@ QString chequerasSerie(const QString& idBanco, const QString& serie)
 QString maximoNumero(const QString& serie, const QString& idBancoChequera)
 {
     // Compared as numbers: as texts "99" sorts after "120", which would hide the numbers given above
-    // 99 and let the next run give one of them again.
+    // 99 and let the next run give one of them again. Every number of the series sorts at or after
+    // the series letter, and the bank's unnumbered cheques ('*-') before it: the last condition
+    // leaves them out of the index range read, which would otherwise hold all of them.
     return u"select isnull(max(convert(int,substring(nrocomprobantebancario,3,50))),0) as Maximo "_s
            u"from mv_asientos where substring(nrocomprobantebancario,1,1)= "_s +
-           texto(serie) + u" and IDBANCO="_s + texto(idBancoChequera);
+           texto(serie) + u" and IDBANCO="_s + texto(idBancoChequera) + u" and nrocomprobantebancario >= "_s +
+           texto(serie);
 }
 
 QString mismoNumero(const QString& columna, const QString& serie, qint64 numero)

@@ -1,6 +1,7 @@
 // The demo schema: every object the program and its lookups reach, with the columns they name;
 // text compared without regard to case; the insertable shortage view; the restricted views; and
 // the query plans of the cheque statements.
+#include "data/TsqlToSqlite.h"
 #include "demo/DemoDatabase.h"
 #include "support/DemoDbFixture.h"
 
@@ -274,30 +275,50 @@ TEST_F(DemoSchema, RestrictedViewsHaveTheBaseColumnsAndHideWhatIsReserved)
 TEST_F(DemoSchema, ChequeStatementsAreIndexSearches)
 {
     QSqlDatabase db = openMainDatabase();
-    // The statements of the cheque window and the lookups, as they reach SQLite.
-    const char16_t* statements[] = {
-        u"select * from v_chequesentregados  Where CUENTA = '1.1.02.02' and nrocomprobantebancario='*-' ",
-        u"select * from mv_asientos where nrocomprobantebancario='B-100'",
-        u"select ifnull(max(substring(nrocomprobantebancario,3,50)),0) as Maximo from mv_asientos where "
-        u"substring(nrocomprobantebancario,1,1)= 'B' and IDBANCO='007'",
-        u"UPDATE MV_ASIENTOS SET NroComprobanteBancario='B-100' WHERE tc='OP' and sucursal= '0001' and "
-        u"numero= "
-        u"'00000341' and letra= 'X' and cuenta= '1.1.02.02' and secuencia= '2' and mes_operativo= '11' and "
-        u"\"numero asiento\"='341' and periodo='2024' and tipo_reg='C' and idbanco= '007'",
-        u"SELECT * FROM MA_CUENTAS WHERE Codigo =  '1.1.02.02'",
-        u"SELECT * FROM MA_CUENTAS WHERE CodigoOpcional =  'GAL'",
-        u"SELECT * FROM ma_cuentasadic WHERE codigo = '2.1.01.00001'",
-        u"SELECT VALOR, valoraux FROM ta_configuracion WHERE CLAVE = 'RPTFCH_1.1.02.02'",
-        u"DELETE FROM AUX_IMPRESION WHERE USUARIO = 'PC01|JUAN' AND CUENTA = '1.1.02.02'",
+    // The statements of the cheque window and the lookups as the program writes them, translated as
+    // they reach SQLite, with the index each must search (a search of another index can read far
+    // more rows: the bank's whole key range, for one).
+    struct Case
+    {
+        const char16_t* statement;
+        const char16_t* index;
     };
-    for (const char16_t* text : statements) {
-        const QString statement = QString::fromUtf16(text);
+    const Case cases[] = {
+        {u"select * from v_chequesentregados  Where CUENTA = '1.1.02.02' and nrocomprobantebancario='*-' ",
+         u"IX_MV_ASIENTOS_CUENTA_CHEQUE"},
+        {u"select * from mv_asientos where nrocomprobantebancario='B-100'", u"IX_MV_ASIENTOS_CHEQUE"},
+        {u"select isnull(max(convert(int,substring(nrocomprobantebancario,3,50))),0) as Maximo from "
+         u"mv_asientos where substring(nrocomprobantebancario,1,1)= 'B' and IDBANCO='007' and "
+         u"nrocomprobantebancario >= 'B'",
+         u"IX_MV_ASIENTOS_BANCO_CHEQUE"},
+        {u"UPDATE MV_ASIENTOS SET NroComprobanteBancario='B-100' WHERE tc='OP' and sucursal= '0001' and "
+         u"numero= '00000341' and letra= 'X' and cuenta= '1.1.02.02' and secuencia= '2' and "
+         u"mes_operativo= '11' and [numero asiento]='341' and periodo='2024' and tipo_reg='C' and "
+         u"idbanco= '007'",
+         u"sqlite_autoindex_MV_ASIENTOS_1"},
+        {u"SELECT * FROM MA_CUENTAS WHERE Codigo =  '1.1.02.02'", u"sqlite_autoindex_MA_CUENTAS_1"},
+        {u"SELECT * FROM MA_CUENTAS WHERE CodigoOpcional =  'GAL'", u"IX_MA_CUENTAS_CODIGOOPCIONAL"},
+        // The payee of each cheque loaded, and the bank and supplier fields.
+        {u"SELECT TOP 1 * FROM ma_cuentas with(nolock)  WHERE LTRIM(RTRIM(Codigo)) ='2.1.01.00002' ",
+         u"IX_MA_CUENTAS_CODIGO_SIN_BLANCOS"},
+        {u"SELECT TOP 1  * FROM vt_proveedores with(nolock)  WHERE LTRIM(RTRIM(Codigo)) ='2.1.01.00002'",
+         u"IX_MA_PROVEEDORES_CODIGO_SIN_BLANCOS"},
+        {u"SELECT * FROM ma_cuentasadic WHERE codigo = '2.1.01.00001'", u"sqlite_autoindex_ma_cuentasadic_1"},
+        {u"SELECT VALOR, valoraux FROM ta_configuracion WHERE CLAVE = 'RPTFCH_1.1.02.02'",
+         u"sqlite_autoindex_ta_configuracion_1"},
+        {u"DELETE AUX_IMPRESION WHERE USUARIO = 'PC01|JUAN' AND CUENTA = '1.1.02.02'",
+         u"IX_AUX_IMPRESION_USUARIO"},
+    };
+    for (const Case& c : cases) {
+        const QStringList translated = TsqlToSqlite::translate(QString::fromUtf16(c.statement));
+        ASSERT_EQ(translated.size(), 1);
         QStringList plan;
-        for (const auto& row : rows(db, u"EXPLAIN QUERY PLAN "_s + statement))
+        for (const auto& row : rows(db, u"EXPLAIN QUERY PLAN "_s + translated.first()))
             plan.append(row.back().toString());
         const QString joined = plan.join(u" | "_s);
-        EXPECT_TRUE(joined.contains(u"SEARCH"_s) && !joined.contains(u"SCAN"_s))
-            << statement.toStdString() << "\n -> " << joined.toStdString();
+        EXPECT_TRUE(joined.contains(u"SEARCH"_s) && !joined.contains(u"SCAN"_s) &&
+                    joined.contains(QString::fromUtf16(c.index)))
+            << translated.first().toStdString() << "\n -> " << joined.toStdString();
     }
 }
 
