@@ -19,6 +19,10 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -383,12 +387,43 @@ int SqliteEngine::adoTypeOfDeclaration(QStringView declaredType)
     return 0;
 }
 
+namespace {
+
+struct DeclaredColumn
+{
+    int adoType = 0;
+    int textSize = 0;
+};
+
+// A result's columns are typed by their declarations, read for every column of every statement: a
+// schema has a dozen or so different ones, so a short list compared byte by byte finds each faster
+// than parsing it again (or hashing it).
+DeclaredColumn declaredColumn(const char* declared)
+{
+    struct Known
+    {
+        std::string declaration;
+        DeclaredColumn column;
+    };
+    static thread_local std::vector<Known> known;
+    for (const Known& k : known) {
+        if (std::strcmp(k.declaration.c_str(), declared) == 0)
+            return k.column;
+    }
+    const QString text = QString::fromUtf8(declared);
+    known.push_back(
+        {declared, {SqliteEngine::adoTypeOfDeclaration(text), SqliteEngine::textSizeOfDeclaration(text)}});
+    return known.back().column;
+}
+
+} // namespace
+
 int SqliteEngine::adoType(const QSqlQuery& query, int column) const
 {
     if (sqlite3_stmt* stmt = statementHandle(query);
         stmt && column >= 0 && column < sqlite3_column_count(stmt)) {
         if (const char* declared = sqlite3_column_decltype(stmt, column)) {
-            if (const int type = adoTypeOfDeclaration(QString::fromUtf8(declared)))
+            if (const int type = declaredColumn(declared).adoType)
                 return type;
         }
     }
@@ -417,7 +452,7 @@ int SqliteEngine::definedSize(const QSqlQuery& query, int column, const QSqlFiel
     if (sqlite3_stmt* stmt = statementHandle(query);
         stmt && column >= 0 && column < sqlite3_column_count(stmt)) {
         if (const char* declared = sqlite3_column_decltype(stmt, column)) {
-            if (const int size = textSizeOfDeclaration(QString::fromUtf8(declared)))
+            if (const int size = declaredColumn(declared).textSize)
                 return size;
         }
     }
