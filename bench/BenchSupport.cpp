@@ -62,9 +62,14 @@ void useOffscreenPlatformByDefault()
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
 }
 
-int runBenchmarks(int argc, char** argv, const BenchDemo* demo)
+void installBenchmarkOperator()
 {
     installOperatorDialogs(std::make_unique<ScriptedOperator>());
+}
+
+int runBenchmarks(int argc, char** argv, const BenchDemo* demo)
+{
+    installBenchmarkOperator();
     if (demo && !demo->ok) {
         std::fprintf(stderr, "demo database: %s\n", qPrintable(demo->error));
         return 1;

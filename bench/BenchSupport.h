@@ -31,6 +31,9 @@ double peakMegabytes();
 /// The offscreen platform unless a display was chosen; before the application object.
 void useOffscreenPlatformByDefault();
 
+/// Installs the scripted operator the benchmarks run with: a box records a failure instead of waiting.
+void installBenchmarkOperator();
+
 /// Installs a scripted operator (a box records a failure instead of waiting), runs the benchmarks
 /// the command line selects and returns the exit code; `demo`, when given, must have been built.
 int runBenchmarks(int argc, char** argv, const BenchDemo* demo = nullptr);

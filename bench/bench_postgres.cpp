@@ -5,14 +5,11 @@
 // (one transaction per cheque; "idas_por_cheque" counts the statements sent to the server per
 // cheque), loading the 10,000 into the list and one tick change with its series check.
 #include "BenchSupport.h"
-#include "app/AppState.h"
+#include "ChequeWindowBench.h"
 #include "banner/Dll_Display.h"
 #include "banner/Lbf_CtrlDisplay.h"
 #include "cheques/FrmTalonex.h"
-#include "cheques/GeneracionCheques.h"
-#include "cheques/ProgresoEnCartel.h"
 #include "data/AdoConnection.h"
-#include "data/AdoRecordset.h"
 #include "data/DB_Dll.h"
 #include "data/DataGlobals.h"
 #include "data/SqlEngine.h"
@@ -27,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
+using ChequeWindowBench::fillBenchAccount;
 
 namespace {
 
@@ -68,22 +66,7 @@ bool engineReady(benchmark::State& state)
 
 std::unique_ptr<FrmTalonex> startWindow(int engine)
 {
-    resetAppState();
-    DataGlobals::reset();
-    auto window = std::make_unique<FrmTalonex>();
-    window->Form_Load(parameters(engine));
-    return window;
-}
-
-void fillBenchAccount(FrmTalonex& window)
-{
-    AdoRecordsetPtr rows = DataGlobals::gDB().gCnn().execute(
-        u"SELECT TOP 1 SERIE, NUMERO_HASTA - 49 FROM V_TA_CTRL_CHEQUERAS WHERE CUENTABANCODIFERIDO = '"_s +
-        DemoDb::BenchAccount + u"' ORDER BY NUMERO_HASTA DESC"_s);
-    window.campo(u"idbanco"_s)->setText(DemoDb::BenchAccount);
-    window.campo(u"Serie"_s)->setText(rows->value(0).toString());
-    window.campo(u"NumerarDesde"_s)->setText(rows->value(1).toString());
-    window.campo(u"FechaH"_s)->clear();
+    return ChequeWindowBench::startWindow(parameters(engine));
 }
 
 void BM_CargaDiezMilCheques(benchmark::State& state)
@@ -135,41 +118,23 @@ void BM_GeneraMilCheques(benchmark::State& state)
         state.SkipWithError("fewer than 1,000 cheques loaded");
         return;
     }
-    std::vector<ChequeFila> filas;
-    for (int i = 0; i < 1'000; ++i) {
-        const QTreeWidgetItem* item = window->Lvw()->topLevelItem(i);
-        ChequeFila fila;
-        for (int c = 0; c < ColumnaCheque::Cantidad; ++c)
-            fila[c] = item->text(c);
-        fila.marcado = true;
-        filas.push_back(fila);
-    }
-    PedidoGeneracion pedido;
-    pedido.idBanco = DemoDb::BenchAccount;
-    pedido.serie = u"Z"_s; // a series of its own, so every run finds its numbers free
-    pedido.numerarDesde = u"1"_s;
-    pedido.puestoUsuario = appState().gPuestoUsuario;
+    const std::vector<ChequeFila> filas = ChequeWindowBench::tickedRows(*window, 1'000);
+    const PedidoGeneracion pedido = ChequeWindowBench::benchRequest();
     AdoConnection& cnn = DataGlobals::gDB().gCnn();
     qint64 statements = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        cnn.execute(u"UPDATE MV_ASIENTOS SET NroComprobanteBancario = '*-' WHERE NroComprobanteBancario "
-                    u"LIKE 'Z-%'"_s);
-        std::vector<ChequeFila> copia = filas;
-        std::vector<ChequeFila*> orden;
-        for (ChequeFila& f : copia)
-            orden.push_back(&f);
-        ProgresoEnCartel cartel;
+        ChequeWindowBench::unnumberSeries(cnn, ChequeWindowBench::Series);
         const SqlEngine* engine = cnn.engine();
         cnn.setTracer([&statements, engine](const QString& statement) {
             statements += engine->translate(statement).size();
         });
         state.ResumeTiming();
-        const ResultadoGeneracion r = GeneracionCheques(DataGlobals::gDB(), cartel).genera(orden, pedido);
+        const int generados = ChequeWindowBench::generate(filas, pedido);
         state.PauseTiming();
         cnn.setTracer({});
         state.ResumeTiming();
-        if (r.generados != 1'000)
+        if (generados != 1'000)
             state.SkipWithError("not every cheque was generated");
     }
     state.counters["idas_por_cheque"] = double(statements) / double(state.iterations() * 1'000);

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs every benchmark, then prints one table of the results.
+# Builds and runs every benchmark, then prints one table of the results, and then the growth table
+# (every operator action at 1,000,000 and at 10,000,000 accounting lines, with the ratio).
 # Usage: scripts/bench.sh [benchmark-name-filter]
+# The growth benchmark builds its two demos on first use (about 2 minutes, several GB under
+# build/bench/bench-data, or TALONEX_BENCH_DATA) and keeps them for later runs.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 talonex_install
 talonex_build
@@ -10,6 +13,8 @@ n=0
 for bin in "$TALONEX_BUILD"/bench/bench_*; do
     # The folder also holds each binary's *_autogen directory, which is "executable" too.
     [ -f "$bin" ] && [ -x "$bin" ] || continue
+    # The growth benchmark runs as one process below: it prints its own table.
+    [ "$(basename "$bin")" != bench_growth ] || continue
     # One run per benchmark: the CSV report wants the same counters in every row of a run.
     while read -r name; do
         [ -n "$name" ] || continue
@@ -35,3 +40,8 @@ for csv in "$results"/*.csv; do
         }' "$csv"
 done
 rm -rf "$results"
+growth="$TALONEX_BUILD/bench/bench_growth"
+if [ -x "$growth" ] && [ -n "$("$growth" --benchmark_list_tests --benchmark_filter="$filter" 2>/dev/null)" ]; then
+    echo
+    "$growth" --benchmark_filter="$filter"
+fi
