@@ -40,8 +40,9 @@ void Dll_Display::CartelMostrar(bool& Cancelado, const LineaCartel& L1, const Li
         if (lineas[i]->dada())
             ventana.LblCtrol(i)->setText(lineas[i]->texto());
     }
-    if (ventana.isVisible())
-        ventana.repaint();
+    // The labels whose text changed have asked for their repaint, which the events processed below
+    // carry out; repainting the whole window as well cost a quarter of a millisecond per update, and
+    // a cheque run updates the banner for every cheque.
     Cancelado = ventana.cancelado();
     QCoreApplication::processEvents();
 }
