@@ -457,8 +457,33 @@ private:
                 }
             }
         }
+        if (isTextListAfterExpression(i, r))
+            out += u"COLLATE NOCASE_RTRIM "_s;
         out += t;
         return i + 1;
+    }
+
+    // "f(x) IN ('a', 'b')" or "f(x) NOT IN (...)": SQLite takes the collation of an IN from its left
+    // side alone, and a function's result has none, so it would compare exactly where SQL Server
+    // ignores case and trailing blanks, as for "=" (where the text compared carries the collation). A
+    // column on the left keeps its own.
+    bool isTextListAfterExpression(qsizetype i, TsqlRange r) const
+    {
+        qsizetype in = i;
+        if (isWord(i, u"not"))
+            in = nextSig(i, r.end);
+        if (!isWord(in, u"in") || !isSymbol(prevSig(i, r.begin), u')'))
+            return false;
+        const qsizetype open = nextSig(in, r.end);
+        if (!isSymbol(open, u'(') || match(open) <= open || match(open) >= r.end)
+            return false;
+        if (isWord(nextSig(open, match(open)), u"select"))
+            return false;
+        for (qsizetype k = open + 1; k < match(open); ++k) {
+            if (kind(k) == Kind::String && text(k).endsWith(u'\'') && !isNumberText(text(k)))
+                return true;
+        }
+        return false;
     }
 
     // SELECT [DISTINCT | ALL] TOP n [PERCENT] [WITH TIES]: the row limit becomes LIMIT n at the end

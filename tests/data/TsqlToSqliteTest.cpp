@@ -44,6 +44,15 @@ TEST(TsqlToSqlite, ComparedTextsCompareAsTheServerDoes)
          u"SELECT * FROM T WHERE LTRIM(RTRIM(C)) ='x' COLLATE NOCASE_RTRIM"_s},
         {u"SELECT * FROM T WHERE 'x' <> C AND D >= 'B-100'"_s,
          u"SELECT * FROM T WHERE 'x' COLLATE NOCASE_RTRIM <> C AND D >= 'B-100' COLLATE NOCASE_RTRIM"_s},
+        // An IN takes its collation from its left side: a function's result gets it there; a column
+        // keeps its own, and numbers or a sub-select need none.
+        {u"SELECT * FROM T WHERE LTRIM(RTRIM(C)) in ('x','y') AND upper(D) NOT IN ('z')"_s,
+         u"SELECT * FROM T WHERE LTRIM(RTRIM(C)) COLLATE NOCASE_RTRIM in ('x','y') AND upper(D) COLLATE "
+         u"NOCASE_RTRIM NOT IN ('z')"_s},
+        {u"SELECT * FROM T WHERE C IN ('x') AND abs(N) IN ('1', 2) AND f(C) IN (SELECT C FROM U WHERE C = 'x')"_s,
+         u"SELECT * FROM T WHERE C IN ('x') AND abs(N) IN ('1', 2) AND f(C) IN (SELECT C FROM U WHERE C = "
+         u"'x' "
+         u"COLLATE NOCASE_RTRIM)"_s},
         // Texts that are not compared stay as they are.
         {u"SELECT 'a' + C FROM T WHERE C LIKE 'x%'"_s, u"SELECT 'a' || C FROM T WHERE C LIKE 'x%'"_s},
         {u"INSERT INTO T (C) VALUES ('x  ')"_s, u"INSERT INTO T (C) VALUES ('x  ')"_s},
