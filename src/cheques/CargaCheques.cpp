@@ -1,6 +1,7 @@
 #include "cheques/CargaCheques.h"
 
 #include "cheques/NumeroCheque.h"
+#include "cheques/PayeeReadAhead.h"
 #include "cheques/SentenciasCheques.h"
 #include "data/AdoRecordset.h"
 #include "data/DB_Dll.h"
@@ -10,6 +11,7 @@
 #include "zimbrel2/RuntimeError.h"
 
 #include <QDate>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -132,6 +134,18 @@ std::vector<ChequeFila> CargaCheques::carga(QString sentencia)
         rs.moveNext();
     }
     m_db.CierraRecordset(&rs);
+    // The payees come after the rows, so that those of many suppliers can be read ahead together.
+    QStringList proveedores;
+    QSet<QString> vistos;
+    for (const ChequeFila& f : filas) {
+        if (!vistos.contains(f[ColumnaCheque::Proveedor])) {
+            vistos.insert(f[ColumnaCheque::Proveedor]);
+            proveedores.append(f[ColumnaCheque::Proveedor]);
+        }
+    }
+    m_aLaOrden.insert(PayeeReadAhead(m_db).read(proveedores));
+    for (ChequeFila& f : filas)
+        f[ColumnaCheque::ALaOrden] = aLaOrden(f[ColumnaCheque::Proveedor]);
     return filas;
 }
 
@@ -162,7 +176,6 @@ ChequeFila CargaCheques::fila(const AdoRecordset& rs, const Campos& c, int n)
     f[Clearing] = valor(rs, c.clearing);
     f[Tc] = tc;
     f[Cpte] = cpte;
-    f[ALaOrden] = aLaOrden(f[Proveedor]);
     f[Numero] = f[Cheque] == NumeroCheque::SinNumero ? QString() : NumeroCheque::columnaNumero(f[Cheque]);
     f.tag = tc4 + cpte;
     return f;

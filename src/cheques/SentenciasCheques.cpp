@@ -68,6 +68,30 @@ QString datosPago(const QString& cuentaDestino)
     return u"select * from ma_cuentasadic where codigo = "_s + texto(cuentaDestino);
 }
 
+namespace {
+
+QString listaDeTextos(const QStringList& valores)
+{
+    QStringList literales;
+    literales.reserve(valores.size());
+    for (const QString& valor : valores)
+        literales << texto(valor);
+    return literales.join(u","_s);
+}
+
+} // namespace
+
+QString datosPagoDe(const QStringList& cuentas)
+{
+    return u"select * from ma_cuentasadic where codigo in ("_s + listaDeTextos(cuentas) + u")"_s;
+}
+
+QString cuentasDe(const QStringList& codigos)
+{
+    return u"SELECT * FROM ma_cuentas with(nolock)  WHERE LTRIM(RTRIM(Codigo)) in ("_s +
+           listaDeTextos(codigos) + u")"_s;
+}
+
 QString rangoChequera(const QString& idBanco, const QString& serie, const QString& numero)
 {
     return u"SELECT IDBANCO,NUMERO_DESDE, NUMERO_HASTA FROM  V_TA_CTRL_CHEQUERAS "_s +

@@ -3,6 +3,7 @@
 #include "cheques/ChequeFila.h"
 
 #include <QString>
+#include <QStringList>
 
 /// The filter fields' texts as the operator left them.
 struct FiltroCheques
@@ -30,6 +31,11 @@ QString chequesSinNumero(const FiltroCheques& filtro);
 QString chequesNumerados(const FiltroCheques& filtro, qint64 desde, std::optional<qint64> hasta);
 /// The payment data of a supplier account.
 QString datosPago(const QString& cuentaDestino);
+/// The payment data of several supplier accounts at once (the read-ahead of a long list).
+QString datosPagoDe(const QStringList& cuentas);
+/// The accounts whose code without its blanks is one of `codigos` (already without blanks), as the
+/// account lookup of the payee reads them one by one.
+QString cuentasDe(const QStringList& codigos);
 
 /// The chequebook of the account and series that holds `numero`.
 QString rangoChequera(const QString& idBanco, const QString& serie, const QString& numero);

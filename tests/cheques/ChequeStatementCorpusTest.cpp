@@ -5,6 +5,7 @@
 #include "cheques/CargaCheques.h"
 #include "cheques/GeneracionCheques.h"
 #include "cheques/NumeroCheque.h"
+#include "cheques/PayeeReadAhead.h"
 #include "cheques/SentenciasCheques.h"
 #include "data/AdoRecordset.h"
 #include "data/SqlValue.h"
@@ -143,6 +144,17 @@ TEST_F(ChequeStatementCorpus, ValidationPayeeAndGenerationStatementsRun)
             EXPECT_EQ(rows(SentenciasCheques::datosPago(Proveedor)), 1);
             EXPECT_EQ(rows(SentenciasCheques::datosPago(u"'"_s)), 0);
             EXPECT_EQ(CargaCheques(db).aLaOrden(Proveedor), u"O'Higgins Hnos."_s);
+        });
+        expectRuns(u"datosPagoDe and cuentasDe"_s, [&] {
+            EXPECT_EQ(rows(SentenciasCheques::datosPagoDe({Proveedor, u"'"_s, u"2.1.01.00001"_s})), 2);
+            EXPECT_EQ(rows(SentenciasCheques::cuentasDe({Proveedor, u"x'y"_s})), 1);
+            // The read-ahead of a long list: the supplier among twenty-four others.
+            QStringList cuentas{Proveedor};
+            for (int i = 1; i < PayeeReadAhead::MinimumSuppliers + 5; ++i)
+                cuentas << u"2.1.01."_s + QString::number(i).rightJustified(5, u'0');
+            const QHash<QString, QString> payees = PayeeReadAhead(db).read(cuentas);
+            EXPECT_EQ(payees.value(Proveedor), u"O'Higgins Hnos."_s);
+            EXPECT_EQ(payees.size(), cuentas.size());
         });
         expectRuns(u"rangoChequera"_s, [&] {
             EXPECT_EQ(rows(SentenciasCheques::rangoChequera(DemoDb::TestAccount, DemoDb::TestSeries, first)),

@@ -4,6 +4,9 @@
 #include "zimbrel2/MessageBoxStyle.h"
 
 #include "app/MenuExes.h"
+#include "cheques/CargaCheques.h"
+#include "data/DB_Dll.h"
+#include "data/DataGlobals.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -14,6 +17,7 @@
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +28,24 @@ namespace {
 class List : public ChequeWindowFixture
 {
 protected:
+    /// The benchmark account with its newest chequebook, which has 50 numbers left; no date limit.
+    void fillBenchAccount()
+    {
+        field(u"idbanco"_s)->setText(DemoDb::BenchAccount);
+        const QString newest = u" FROM V_TA_CTRL_CHEQUERAS WHERE CUENTABANCODIFERIDO = '"_s +
+                               DemoDb::BenchAccount + u"' ORDER BY NUMERO_HASTA DESC LIMIT 1"_s;
+        field(u"Serie"_s)->setText(scalar(u"SELECT SERIE"_s + newest).toString());
+        field(u"NumerarDesde"_s)->setText(scalar(u"SELECT NUMERO_HASTA - 49"_s + newest).toString());
+        field(u"FechaH"_s)->clear();
+    }
+
+    /// "&Cargar Cheques >>>" clicked, with the statements sent from then on.
+    void clickLoad()
+    {
+        m_sent.clear();
+        QTest::mouseClick(w().findChild<QPushButton*>(u"CmdCargar"_s), Qt::LeftButton);
+    }
+
     QStringList column(int c)
     {
         QStringList out;
@@ -139,18 +161,67 @@ TEST_F(List, BlankPaymentDataFallsBackToTheAccountDescription)
     EXPECT_EQ(list()->topLevelItem(0)->text(ColumnaCheque::ALaOrden), u"Distribuidora del Litoral S.A."_s);
 }
 
+// The benchmark account's 60 cheques go to some forty suppliers: their payees are read ahead, a few
+// hundred suppliers per statement, and each is the one the supplier's own statements give.
+TEST_F(List, ALongListReadsItsPayeesAheadAndGetsTheOnesOfEachSupplier)
+{
+    start();
+    fillBenchAccount();
+    clickLoad();
+    ASSERT_EQ(list()->topLevelItemCount(), DemoDb::BenchUnnumberedCheques);
+    EXPECT_EQ(sentMatching(u"where codigo ="_s).size(), 0);
+    EXPECT_EQ(sentMatching(u"where codigo in ("_s).size(), 1);
+    EXPECT_EQ(sentMatching(u"LTRIM(RTRIM(Codigo)) in ("_s).size(), 1);
+
+    QStringList kinds;
+    CargaCheques alone(DataGlobals::gDB());
+    for (int i = 0; i < list()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = list()->topLevelItem(i);
+        const QString supplier = row->text(ColumnaCheque::Proveedor);
+        EXPECT_EQ(row->text(ColumnaCheque::ALaOrden), alone.aLaOrden(supplier)) << supplier.toStdString();
+    }
+    // Payment data, blank payment data and no payment data are all among them.
+    EXPECT_GT(
+        scalar(u"SELECT COUNT(DISTINCT CuentaDestino) FROM v_chequesentregados v JOIN ma_cuentasadic a ON "
+               u"a.codigo = v.CuentaDestino WHERE v.Cuenta = '"_s +
+               DemoDb::BenchAccount + u"' AND trim(a.datospago) = ''"_s)
+            .toInt(),
+        0);
+    EXPECT_GT(scalar(u"SELECT COUNT(DISTINCT CuentaDestino) FROM v_chequesentregados v WHERE v.Cuenta = '"_s +
+                     DemoDb::BenchAccount +
+                     u"' AND NOT EXISTS (SELECT 1 FROM ma_cuentasadic a WHERE a.codigo = v.CuentaDestino)"_s)
+                  .toInt(),
+              0);
+}
+
+// A cheque whose supplier code matches its payment data and account only regardless of letter case:
+// the read-ahead cannot tell which code such a row answers, and leaves the list to each supplier's
+// own statements, which the database answers as it compares.
+TEST_F(List, ACodeEqualOnlyRegardlessOfCaseIsLeftToItsOwnStatements)
+{
+    exec(u"INSERT INTO MA_CUENTAS (Codigo, Descripcion, Nivel, Imputable, TipoVista) VALUES ('2.1.01.ABC', "
+         u"'Cuenta Abc', 4, 1, 'PR')"_s);
+    exec(u"INSERT INTO ma_cuentasadic (codigo, datospago) VALUES ('2.1.01.abc', 'Pagos Abc')"_s);
+    const QString unnumbered =
+        u" WHERE Cuenta = '"_s + DemoDb::BenchAccount + u"' AND NroComprobanteBancario = '*-'"_s;
+    exec(u"UPDATE MV_ASIENTOS SET CuentaDestino = '2.1.01.Abc'"_s + unnumbered +
+         u" AND [Numero Asiento] = (SELECT min([Numero Asiento]) FROM MV_ASIENTOS"_s + unnumbered + u")"_s);
+    start();
+    fillBenchAccount();
+    clickLoad();
+    ASSERT_EQ(list()->topLevelItemCount(), DemoDb::BenchUnnumberedCheques);
+    const QStringList suppliers = column(ColumnaCheque::Proveedor);
+    const qsizetype at = suppliers.indexOf(u"2.1.01.Abc"_s);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(list()->topLevelItem(int(at))->text(ColumnaCheque::ALaOrden), u"Pagos Abc"_s);
+    EXPECT_EQ(sentMatching(u"where codigo = '2.1.01.Abc'"_s).size(), 1);
+}
+
 TEST_F(List, TodosTicksEveryRowAndReportsWhatExceedsTheChequebook)
 {
     start();
-    field(u"idbanco"_s)->setText(DemoDb::BenchAccount);
     // The bench account's chequebook has 50 numbers left, the last 50 of its newest book.
-    const QVariant desde =
-        scalar(u"SELECT NUMERO_HASTA - 49 FROM V_TA_CTRL_CHEQUERAS WHERE CUENTABANCODIFERIDO = '"_s +
-               DemoDb::BenchAccount + u"' ORDER BY NUMERO_HASTA DESC LIMIT 1"_s);
-    const QVariant serie = scalar(u"SELECT SERIE FROM V_TA_CTRL_CHEQUERAS WHERE CUENTABANCODIFERIDO = '"_s +
-                                  DemoDb::BenchAccount + u"' ORDER BY NUMERO_HASTA DESC LIMIT 1"_s);
-    field(u"Serie"_s)->setText(serie.toString());
-    field(u"NumerarDesde"_s)->setText(desde.toString());
+    fillBenchAccount();
     load();
     ASSERT_EQ(list()->topLevelItemCount(), DemoDb::BenchUnnumberedCheques);
     op().answerMessage(MsgAnswer::Ok, u"Supera la cantidad de cheques disponibles, desmarque 10 Cheques"_s);
