@@ -27,6 +27,9 @@ struct BenchDemo
 /// The process's resident memory now, and the most it has used, in megabytes.
 double residentMegabytes();
 double peakMegabytes();
+/// The memory the program's heap holds in use now, in megabytes: unlike the resident memory, it does
+/// not keep what earlier work (a demo built in the same process) freed.
+double heapMegabytes();
 
 /// The offscreen platform unless a display was chosen; before the application object.
 void useOffscreenPlatformByDefault();

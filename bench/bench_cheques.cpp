@@ -61,13 +61,19 @@ void BM_CargaDiezMilCheques(benchmark::State& state)
     auto window = startWindow();
     fillBenchAccount(*window);
     window->show();
+    // The resident memory the loads add (its peak: the process rarely gives memory back), and the
+    // heap the loaded list holds.
     const double before = residentMegabytes();
+    const double heapBefore = heapMegabytes();
     double extra = 0;
+    double held = 0;
     for (auto _ : state) {
         window->CmdCargar_Click();
         QApplication::processEvents();
         extra = std::max(extra, residentMegabytes() - before);
+        held = heapMegabytes() - heapBefore;
     }
+    state.counters["MB_lista"] = held;
     state.counters["filas"] = window->Lvw()->topLevelItemCount();
     state.counters["MB_extra"] = extra;
     if (window->Lvw()->topLevelItemCount() != 10'000)

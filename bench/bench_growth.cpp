@@ -206,13 +206,19 @@ void carga(benchmark::State& state, qint64 lines, int expected)
         narrowToTenThousand(*window);
     window->show();
     QApplication::processEvents();
+    // The resident memory the loads add (its peak: the process rarely gives memory back), and the
+    // heap the loaded list holds.
     const double before = residentMegabytes();
+    const double heapBefore = heapMegabytes();
     double extra = 0;
+    double held = 0;
     for (auto _ : state) {
         window->CmdCargar_Click();
         QApplication::processEvents();
         extra = std::max(extra, residentMegabytes() - before);
+        held = heapMegabytes() - heapBefore;
     }
+    state.counters["MB_lista"] = held;
     state.counters["filas"] = window->Lvw()->topLevelItemCount();
     state.counters["MB_extra"] = extra;
     if (window->Lvw()->topLevelItemCount() != expected)
