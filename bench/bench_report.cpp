@@ -12,9 +12,13 @@
 #include "support/ShippedFiles.h"
 #include "zimbrel2/RegionalSettings.h"
 
+#include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
+#include <QElapsedTimer>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -119,6 +123,50 @@ void BM_ImprimeReporte1000Cheques(benchmark::State& state)
 }
 BENCHMARK(BM_ImprimeReporte1000Cheques)->Unit(benchmark::kMillisecond);
 
+// The print preview of the same 1,000 cheques, from the call until the preview window is up with its
+// first page painted (the preview lays out every page before it shows), closed as soon as it is.
+void BM_VistaPrevia1000Cheques(benchmark::State& state)
+{
+    Database& d = database();
+    if (!d.ok) {
+        state.SkipWithError(d.error.toStdString().c_str());
+        return;
+    }
+    ClsReporte& reporte = ClsReporte::instance();
+    reporte.CarpetaReportes(ShippedFiles::resources());
+    reporte.Destino(reporte.DestinoPantalla());
+    const QString connection = u"DSN="_s + DemoDb::MainDatabaseName + u"; UID=x; PWD=y"_s;
+    int pages = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        double shown = 0;
+        pages = 0;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+                pages = preview->pageCount();
+                preview->grab(); // the first page as the screen shows it
+            }
+            shown = double(timer.nsecsElapsed()) / 1e9;
+            dialog->reject();
+        });
+        timer.start();
+        reporte.ImprimeReporte(u"IMPRESION_CHEQUES"_s, {QString()},
+                               u"{AUX_IMPRESION.USUARIO}='PC01|JUAN' AND {AUX_IMPRESION.CUENTA}= '1.1.01'"_s,
+                               connection, {});
+        state.SetIterationTime(shown);
+        if (pages != (Cheques + 2) / 3) {
+            state.SkipWithError("the preview did not show every page");
+            break;
+        }
+    }
+    state.counters["paginas"] = pages;
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_VistaPrevia1000Cheques)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
 // Reading a selection formula of N terms joined with OR: the time per term stays flat as N grows.
 void BM_FormulaDeSeleccionLarga(benchmark::State& state)
 {
@@ -136,9 +184,9 @@ BENCHMARK(BM_FormulaDeSeleccionLarga)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Un
 
 int main(int argc, char** argv)
 {
-    // Fonts and the PDF writer need a GUI application; no window is shown.
+    // Fonts, the PDF writer and the preview window need an application object with widgets.
     useOffscreenPlatformByDefault();
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const int code = runBenchmarks(argc, argv);
     ClsReporte::reset();
     DataGlobals::reset();
