@@ -539,7 +539,9 @@ QString cell(const Measured* m)
     if (!m->error.empty())
         return u"failed"_s;
     QString text = QString::number(m->ms, 'f', m->ms < 10 ? 2 : 0) + u" ms"_s;
-    if (const auto mb = m->counters.find("MB_extra"); mb != m->counters.end())
+    // The heap the loaded list holds: the resident memory also keeps what a demo built in the same
+    // run freed.
+    if (const auto mb = m->counters.find("MB_lista"); mb != m->counters.end())
         text += u", "_s + QString::number(mb->second, 'f', 0) + u" MB"_s;
     return text;
 }
