@@ -1,5 +1,7 @@
 #include "ChequeWindowBench.h"
 
+#include "BenchSupport.h"
+
 #include "app/AppState.h"
 #include "cheques/FrmTalonex.h"
 #include "cheques/ProgresoEnCartel.h"
@@ -9,8 +11,13 @@
 #include "data/DataGlobals.h"
 #include "demo/DemoDatabase.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTreeWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +51,45 @@ void fillBenchAccount(FrmTalonex& window)
     window.campo(u"Serie"_s)->setText(rows->value(0).toString());
     window.campo(u"NumerarDesde"_s)->setText(rows->value(1).toString());
     window.campo(u"FechaH"_s)->clear();
+}
+
+void loadRepeatedly(benchmark::State& state, FrmTalonex& window, int expected)
+{
+    window.show();
+    QApplication::processEvents();
+    // The resident memory the loads add (its peak: the process rarely gives memory back), and the
+    // heap the loaded list holds.
+    const double before = residentMegabytes();
+    const double heapBefore = heapMegabytes();
+    double extra = 0;
+    double held = 0;
+    for (auto _ : state) {
+        window.CmdCargar_Click();
+        QApplication::processEvents();
+        extra = std::max(extra, residentMegabytes() - before);
+        held = heapMegabytes() - heapBefore;
+    }
+    state.counters["filas"] = window.Lvw()->topLevelItemCount();
+    state.counters["MB_extra"] = extra;
+    state.counters["MB_lista"] = held;
+    if (window.Lvw()->topLevelItemCount() != expected)
+        state.SkipWithError("the list did not load the cheques expected");
+}
+
+void tickRepeatedly(benchmark::State& state, FrmTalonex& window)
+{
+    window.show();
+    window.CmdCargar_Click();
+    QTreeWidgetItem* row = window.Lvw()->topLevelItem(0);
+    if (!row) {
+        state.SkipWithError("no cheque loaded");
+        return;
+    }
+    for (auto _ : state) {
+        row->setCheckState(0, row->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        if (window.Fallo())
+            state.SkipWithError("the series check failed");
+    }
 }
 
 std::vector<ChequeFila> tickedRows(const FrmTalonex& window, int count)

@@ -11,6 +11,10 @@
 class AdoConnection;
 class FrmTalonex;
 
+namespace benchmark {
+class State;
+}
+
 // What the benchmarks of the cheque window share: a window started afresh on a database, the
 // benchmark account filled in, ticked rows taken from the list, and a generation of its own series.
 namespace ChequeWindowBench {
@@ -24,6 +28,15 @@ std::unique_ptr<FrmTalonex> startWindow(const QString& parameters);
 
 /// The benchmark account with the first free number of its newest chequebook; no date limit.
 void fillBenchAccount(FrmTalonex& window);
+
+/// "&Cargar Cheques >>>" for every iteration, with the rows loaded ("filas"), the resident memory the
+/// loads add ("MB_extra") and the heap the loaded list holds ("MB_lista"); an error unless `expected`
+/// rows were loaded.
+void loadRepeatedly(benchmark::State& state, FrmTalonex& window, int expected);
+
+/// Loads the list, then flips the first row's tick for every iteration (each change runs the series
+/// check).
+void tickRepeatedly(benchmark::State& state, FrmTalonex& window);
 
 /// The first `count` rows of the loaded list, each ticked, as generation reads them.
 std::vector<ChequeFila> tickedRows(const FrmTalonex& window, int count);

@@ -60,24 +60,7 @@ void BM_CargaDiezMilCheques(benchmark::State& state)
 {
     auto window = startWindow();
     fillBenchAccount(*window);
-    window->show();
-    // The resident memory the loads add (its peak: the process rarely gives memory back), and the
-    // heap the loaded list holds.
-    const double before = residentMegabytes();
-    const double heapBefore = heapMegabytes();
-    double extra = 0;
-    double held = 0;
-    for (auto _ : state) {
-        window->CmdCargar_Click();
-        QApplication::processEvents();
-        extra = std::max(extra, residentMegabytes() - before);
-        held = heapMegabytes() - heapBefore;
-    }
-    state.counters["MB_lista"] = held;
-    state.counters["filas"] = window->Lvw()->topLevelItemCount();
-    state.counters["MB_extra"] = extra;
-    if (window->Lvw()->topLevelItemCount() != 10'000)
-        state.SkipWithError("the list did not load 10,000 cheques");
+    ChequeWindowBench::loadRepeatedly(state, *window, 10'000);
 }
 BENCHMARK(BM_CargaDiezMilCheques)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -85,14 +68,7 @@ void BM_CambioDeMarcaConUnMillonDeLineas(benchmark::State& state)
 {
     auto window = startWindow();
     fillBenchAccount(*window);
-    window->show();
-    window->CmdCargar_Click();
-    QTreeWidgetItem* row = window->Lvw()->topLevelItem(0);
-    for (auto _ : state) {
-        row->setCheckState(0, row->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-        if (window->Fallo())
-            state.SkipWithError("the series check failed");
-    }
+    ChequeWindowBench::tickRepeatedly(state, *window);
 }
 BENCHMARK(BM_CambioDeMarcaConUnMillonDeLineas)->Unit(benchmark::kMillisecond);
 

@@ -173,6 +173,18 @@ void narrowToTenThousand(FrmTalonex& window)
     window.campo(u"ProveedorH"_s)->setText(u"2.1.01.10048"_s);
 }
 
+/// A window on the demo of `lines` with the ten thousand cheques loaded; null when the demo failed.
+std::unique_ptr<FrmTalonex> tenThousandLoaded(benchmark::State& state, qint64 lines)
+{
+    auto window = windowOn(state, lines);
+    if (!window)
+        return nullptr;
+    fillBenchAccount(*window);
+    narrowToTenThousand(*window);
+    window->CmdCargar_Click();
+    return window;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The operator's actions.
 
@@ -204,25 +216,7 @@ void carga(benchmark::State& state, qint64 lines, int expected)
     fillBenchAccount(*window);
     if (expected == 10'000)
         narrowToTenThousand(*window);
-    window->show();
-    QApplication::processEvents();
-    // The resident memory the loads add (its peak: the process rarely gives memory back), and the
-    // heap the loaded list holds.
-    const double before = residentMegabytes();
-    const double heapBefore = heapMegabytes();
-    double extra = 0;
-    double held = 0;
-    for (auto _ : state) {
-        window->CmdCargar_Click();
-        QApplication::processEvents();
-        extra = std::max(extra, residentMegabytes() - before);
-        held = heapMegabytes() - heapBefore;
-    }
-    state.counters["MB_lista"] = held;
-    state.counters["filas"] = window->Lvw()->topLevelItemCount();
-    state.counters["MB_extra"] = extra;
-    if (window->Lvw()->topLevelItemCount() != expected)
-        state.SkipWithError("the list did not load the cheques expected");
+    loadRepeatedly(state, *window, expected);
 }
 
 void marca(benchmark::State& state, qint64 lines)
@@ -232,18 +226,7 @@ void marca(benchmark::State& state, qint64 lines)
         return;
     fillBenchAccount(*window);
     narrowToTenThousand(*window);
-    window->show();
-    window->CmdCargar_Click();
-    QTreeWidgetItem* row = window->Lvw()->topLevelItem(0);
-    if (!row) {
-        state.SkipWithError("no cheque loaded");
-        return;
-    }
-    for (auto _ : state) {
-        row->setCheckState(0, row->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-        if (window->Fallo())
-            state.SkipWithError("the series check failed");
-    }
+    tickRepeatedly(state, *window);
 }
 
 void setTopConsArt(const QString& mainFile, int rows)
@@ -313,12 +296,9 @@ void tecla(benchmark::State& state, qint64 lines)
 
 void genera(benchmark::State& state, qint64 lines)
 {
-    auto window = windowOn(state, lines);
+    auto window = tenThousandLoaded(state, lines);
     if (!window)
         return;
-    fillBenchAccount(*window);
-    narrowToTenThousand(*window);
-    window->CmdCargar_Click();
     const std::vector<ChequeFila> rows = tickedRows(*window, 1'000);
     const PedidoGeneracion request = benchRequest();
     AdoConnection& cnn = DataGlobals::gDB().gCnn();
@@ -338,12 +318,9 @@ void genera(benchmark::State& state, qint64 lines)
 // for its one row.
 void generaQSqlQuery(benchmark::State& state, qint64 lines)
 {
-    auto window = windowOn(state, lines);
+    auto window = tenThousandLoaded(state, lines);
     if (!window)
         return;
-    fillBenchAccount(*window);
-    narrowToTenThousand(*window);
-    window->CmdCargar_Click();
     const std::vector<ChequeFila> rows = tickedRows(*window, 1'000);
     const PedidoGeneracion request = benchRequest();
     AdoConnection& cnn = DataGlobals::gDB().gCnn();
@@ -387,12 +364,9 @@ void generaQSqlQuery(benchmark::State& state, qint64 lines)
 void reimpresion(benchmark::State& state, qint64 lines)
 {
     {
-        auto numbering = windowOn(state, lines);
+        auto numbering = tenThousandLoaded(state, lines);
         if (!numbering)
             return;
-        fillBenchAccount(*numbering);
-        narrowToTenThousand(*numbering);
-        numbering->CmdCargar_Click();
         PedidoGeneracion request = benchRequest();
         request.serie = ReprintSeries;
         if (generate(tickedRows(*numbering, 1'000), request) != 1'000) {
@@ -423,13 +397,8 @@ void reimpresion(benchmark::State& state, qint64 lines)
 // The first 1,000 cheques of the ten thousand on the smaller demo, as generation takes them.
 std::vector<ChequeFila> loadedRows(benchmark::State& state)
 {
-    auto window = windowOn(state, Scales[0]);
-    if (!window)
-        return {};
-    fillBenchAccount(*window);
-    narrowToTenThousand(*window);
-    window->CmdCargar_Click();
-    return tickedRows(*window, 1'000);
+    auto window = tenThousandLoaded(state, Scales[0]);
+    return window ? tickedRows(*window, 1'000) : std::vector<ChequeFila>();
 }
 
 void palabras(benchmark::State& state)

@@ -75,14 +75,7 @@ void BM_CargaDiezMilCheques(benchmark::State& state)
         return;
     auto window = startWindow(static_cast<int>(state.range(0)));
     fillBenchAccount(*window);
-    window->show();
-    for (auto _ : state) {
-        window->CmdCargar_Click();
-        QApplication::processEvents();
-    }
-    state.counters["filas"] = window->Lvw()->topLevelItemCount();
-    if (window->Lvw()->topLevelItemCount() != 10'000)
-        state.SkipWithError("the list did not load 10,000 cheques");
+    ChequeWindowBench::loadRepeatedly(state, *window, 10'000);
 }
 BENCHMARK(BM_CargaDiezMilCheques)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -92,18 +85,7 @@ void BM_CambioDeMarcaConUnMillonDeLineas(benchmark::State& state)
         return;
     auto window = startWindow(static_cast<int>(state.range(0)));
     fillBenchAccount(*window);
-    window->show();
-    window->CmdCargar_Click();
-    QTreeWidgetItem* row = window->Lvw()->topLevelItem(0);
-    if (!row) {
-        state.SkipWithError("no cheque loaded");
-        return;
-    }
-    for (auto _ : state) {
-        row->setCheckState(0, row->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-        if (window->Fallo())
-            state.SkipWithError("the series check failed");
-    }
+    ChequeWindowBench::tickRepeatedly(state, *window);
 }
 BENCHMARK(BM_CambioDeMarcaConUnMillonDeLineas)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
