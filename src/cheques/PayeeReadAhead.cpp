@@ -83,25 +83,17 @@ QHash<QString, QString> PayeeReadAhead::read(const QStringList& cuentas)
         return payees;
 
     // The payment data is looked up by the code as given (trailing blanks aside), the account by the
-    // code without blanks at either end; a code sharing its fold with another is left out, so each
-    // row read can answer one code only.
+    // code without blanks at either end. Codes that share their fold are all left out, so that no two
+    // codes of a statement can be one to the database and each row read answers one code only.
     QHash<QString, QStringList> dadosPorClave; // code without trailing blanks -> codes as given
     for (const QString& cuenta : cuentas)
         dadosPorClave[withoutTrailingBlanks(cuenta)].append(cuenta);
-    QHash<QString, QString> claveDelPliegue;
-    QSet<QString> dudosas;
-    for (auto it = dadosPorClave.cbegin(); it != dadosPorClave.cend(); ++it) {
-        const QString pliegue = fold(it.key());
-        const auto otra = claveDelPliegue.constFind(pliegue);
-        if (otra != claveDelPliegue.cend() && trimBlanks(*otra) != trimBlanks(it.key())) {
-            dudosas.insert(it.key());
-            dudosas.insert(*otra);
-        }
-        claveDelPliegue.insert(pliegue, it.key());
-    }
+    QHash<QString, int> porPliegue;
+    for (auto it = dadosPorClave.cbegin(); it != dadosPorClave.cend(); ++it)
+        ++porPliegue[fold(it.key())];
     QStringList claves;
     for (auto it = dadosPorClave.cbegin(); it != dadosPorClave.cend(); ++it) {
-        if (!dudosas.contains(it.key()))
+        if (porPliegue.value(fold(it.key())) == 1)
             claves.append(it.key());
     }
 
