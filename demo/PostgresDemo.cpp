@@ -238,7 +238,9 @@ bool fillDatabase(const PostgresTarget& target, const QString& database, const Q
             !exec(pg, u"GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO "_s + quotedName(user), error))
             return false;
     }
-    return exec(pg, u"ANALYZE"_s, error);
+    // Statistics for the planner, gathered as the server's superuser: under the administrator's role
+    // ANALYZE warns about every system catalogue it may not read.
+    return exec(pg, u"RESET ROLE"_s, error) && exec(pg, u"ANALYZE"_s, error);
 }
 
 } // namespace
