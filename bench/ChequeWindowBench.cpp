@@ -124,6 +124,13 @@ void unnumberSeries(AdoConnection& cnn, const QString& series)
                 u"-' AND NroComprobanteBancario < '"_s + series + u".'"_s);
 }
 
+void unnumberUntimed(benchmark::State& state, AdoConnection& cnn)
+{
+    state.PauseTiming();
+    unnumberSeries(cnn, Series);
+    state.ResumeTiming();
+}
+
 int generate(const std::vector<ChequeFila>& rows, const PedidoGeneracion& request)
 {
     std::vector<ChequeFila> copy = rows;

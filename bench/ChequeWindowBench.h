@@ -51,6 +51,9 @@ PedidoGeneracion benchRequest();
 /// scan, at any number of lines).
 void unnumberSeries(AdoConnection& cnn, const QString& series);
 
+/// unnumberSeries on the benchmark series with the clock stopped: each timed run numbers it afresh.
+void unnumberUntimed(benchmark::State& state, AdoConnection& cnn);
+
 /// Generates `rows` (copied, so every run starts from the same list) with the banner the window
 /// uses; the number of cheques generated.
 int generate(const std::vector<ChequeFila>& rows, const PedidoGeneracion& request);

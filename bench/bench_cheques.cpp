@@ -80,9 +80,7 @@ void BM_GeneraMilCheques(benchmark::State& state)
     const std::vector<ChequeFila> filas = ChequeWindowBench::tickedRows(*window, 1'000);
     const PedidoGeneracion pedido = ChequeWindowBench::benchRequest();
     for (auto _ : state) {
-        state.PauseTiming();
-        ChequeWindowBench::unnumberSeries(DataGlobals::gDB().gCnn(), ChequeWindowBench::Series);
-        state.ResumeTiming();
+        ChequeWindowBench::unnumberUntimed(state, DataGlobals::gDB().gCnn());
         if (ChequeWindowBench::generate(filas, pedido) != 1'000)
             state.SkipWithError("not every cheque was generated");
     }

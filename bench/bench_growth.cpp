@@ -229,26 +229,14 @@ void marca(benchmark::State& state, qint64 lines)
     tickRepeatedly(state, *window);
 }
 
-void setTopConsArt(const QString& mainFile, int rows)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"growth-cfg"_s);
-        db.setDatabaseName(mainFile);
-        db.open();
-        SqliteFunctions::registerOn(db);
-        QSqlQuery(db).exec(u"UPDATE ta_configuracion SET Valor = '"_s + QString::number(rows) +
-                           u"' WHERE Clave = 'TOPCONSART'"_s);
-    }
-    QSqlDatabase::removeDatabase(u"growth-cfg"_s);
-}
-
 // From the call to the window shown with its rows, closed as soon as it is up.
 void consultaProveedores(benchmark::State& state, qint64 lines)
 {
     auto window = windowOn(state, lines);
     if (!window)
         return;
-    setTopConsArt(demo(lines).mainFile(), 1000);
+    DataGlobals::gDB().gCnn().execute(
+        u"UPDATE ta_configuracion SET Valor = '1000' WHERE Clave = 'TOPCONSART'"_s);
     Lib_ClsCons3& request = Lib_ClsCons3::instance();
     int listed = 0;
     for (auto _ : state) {
@@ -303,9 +291,7 @@ void genera(benchmark::State& state, qint64 lines)
     const PedidoGeneracion request = benchRequest();
     AdoConnection& cnn = DataGlobals::gDB().gCnn();
     for (auto _ : state) {
-        state.PauseTiming();
-        unnumberSeries(cnn, Series);
-        state.ResumeTiming();
+        unnumberUntimed(state, cnn);
         if (generate(rows, request) != 1'000)
             state.SkipWithError("not every cheque was generated");
     }
@@ -339,9 +325,7 @@ void generaQSqlQuery(benchmark::State& state, qint64 lines)
         QSqlQuery(bare).exec(u"PRAGMA synchronous = NORMAL"_s);
         QSqlQuery query(bare);
         for (auto _ : state) {
-            state.PauseTiming();
-            unnumberSeries(cnn, Series);
-            state.ResumeTiming();
+            unnumberUntimed(state, cnn);
             for (const QStringList& statements : perCheque) {
                 bare.transaction();
                 bool ok = true;

@@ -22,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -98,21 +100,40 @@ Database& database()
     return d;
 }
 
-void BM_ImprimeReporte1000Cheques(benchmark::State& state)
+// The report object on the database's 1,000 print rows, sent where `destino` says; null (the benchmark
+// skipped) when the database could not be built.
+ClsReporte* reportOnDatabase(benchmark::State& state,
+                             const std::function<int(ClsReporte&, const Database&)>& destino)
 {
     Database& d = database();
     if (!d.ok) {
         state.SkipWithError(d.error.toStdString().c_str());
-        return;
+        return nullptr;
     }
     ClsReporte& reporte = ClsReporte::instance();
     reporte.CarpetaReportes(ShippedFiles::resources());
-    reporte.Destino(reporte.DestinoArchivo(d.folder.filePath(u"cheques.pdf"_s)));
-    const QString connection = u"DSN="_s + DemoDb::MainDatabaseName + u"; UID=x; PWD=y"_s;
+    reporte.Destino(destino(reporte, d));
+    return &reporte;
+}
+
+// The 1,000 cheques of the database's print rows, through the whole report object.
+void printCheques(ClsReporte& reporte)
+{
+    reporte.ImprimeReporte(u"IMPRESION_CHEQUES"_s, {QString()},
+                           u"{AUX_IMPRESION.USUARIO}='PC01|JUAN' AND {AUX_IMPRESION.CUENTA}= '1.1.01'"_s,
+                           u"DSN="_s + DemoDb::MainDatabaseName + u"; UID=x; PWD=y"_s, {});
+}
+
+void BM_ImprimeReporte1000Cheques(benchmark::State& state)
+{
+    ClsReporte* report = reportOnDatabase(state, [](ClsReporte& r, const Database& d) {
+        return r.DestinoArchivo(d.folder.filePath(u"cheques.pdf"_s));
+    });
+    if (!report)
+        return;
+    ClsReporte& reporte = *report;
     for (auto _ : state) {
-        reporte.ImprimeReporte(u"IMPRESION_CHEQUES"_s, {QString()},
-                               u"{AUX_IMPRESION.USUARIO}='PC01|JUAN' AND {AUX_IMPRESION.CUENTA}= '1.1.01'"_s,
-                               connection, {});
+        printCheques(reporte);
         if (reporte.chequesImpresos() != Cheques) {
             state.SkipWithError("not every cheque was printed");
             break;
@@ -127,15 +148,11 @@ BENCHMARK(BM_ImprimeReporte1000Cheques)->Unit(benchmark::kMillisecond);
 // first page painted (the preview lays out every page before it shows), closed as soon as it is.
 void BM_VistaPrevia1000Cheques(benchmark::State& state)
 {
-    Database& d = database();
-    if (!d.ok) {
-        state.SkipWithError(d.error.toStdString().c_str());
+    ClsReporte* report =
+        reportOnDatabase(state, [](ClsReporte& r, const Database&) { return r.DestinoPantalla(); });
+    if (!report)
         return;
-    }
-    ClsReporte& reporte = ClsReporte::instance();
-    reporte.CarpetaReportes(ShippedFiles::resources());
-    reporte.Destino(reporte.DestinoPantalla());
-    const QString connection = u"DSN="_s + DemoDb::MainDatabaseName + u"; UID=x; PWD=y"_s;
+    ClsReporte& reporte = *report;
     int pages = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -153,9 +170,7 @@ void BM_VistaPrevia1000Cheques(benchmark::State& state)
             dialog->reject();
         });
         timer.start();
-        reporte.ImprimeReporte(u"IMPRESION_CHEQUES"_s, {QString()},
-                               u"{AUX_IMPRESION.USUARIO}='PC01|JUAN' AND {AUX_IMPRESION.CUENTA}= '1.1.01'"_s,
-                               connection, {});
+        printCheques(reporte);
         state.SetIterationTime(shown);
         if (pages != (Cheques + 2) / 3) {
             state.SkipWithError("the preview did not show every page");

@@ -11,7 +11,6 @@
 #include "zimbrel2/RuntimeError.h"
 
 #include <QDate>
-#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -136,13 +135,9 @@ std::vector<ChequeFila> CargaCheques::carga(QString sentencia)
     m_db.CierraRecordset(&rs);
     // The payees come after the rows, so that those of many suppliers can be read ahead together.
     QStringList proveedores;
-    QSet<QString> vistos;
-    for (const ChequeFila& f : filas) {
-        if (!vistos.contains(f[ColumnaCheque::Proveedor])) {
-            vistos.insert(f[ColumnaCheque::Proveedor]);
-            proveedores.append(f[ColumnaCheque::Proveedor]);
-        }
-    }
+    for (const ChequeFila& f : filas)
+        proveedores.append(f[ColumnaCheque::Proveedor]);
+    proveedores.removeDuplicates();
     m_aLaOrden.insert(PayeeReadAhead(m_db).read(proveedores));
     for (ChequeFila& f : filas)
         f[ColumnaCheque::ALaOrden] = aLaOrden(f[ColumnaCheque::Proveedor]);

@@ -35,27 +35,13 @@ QString fold(const QString& text)
 
 PayeeReadAhead::PayeeReadAhead(DB_Dll& db) : m_db(db) {}
 
-bool PayeeReadAhead::open(const QString& sentencia, AdoRecordset& rs)
-{
-    // The statement goes as the data layer's own read would send it (restricted views for a plain
-    // user, Oracle's dictionary), but a failure shows nothing: the suppliers' own statements follow.
-    try {
-        QString source = m_db.SS_TSinonimos(sentencia);
-        if (m_db.isOracleConnection())
-            source = m_db.ORACLE_Dicc(source);
-        rs.open(source, &m_db.gCnn(), 0, 1, -1);
-        return rs.isOpen();
-    } catch (const RuntimeError&) {
-        return false;
-    }
-}
-
 bool PayeeReadAhead::readRows(const QString& sentencia, const QString& campoCodigo, bool sinBlancosIniciales,
                               const QString& columna, const QSet<QString>& claves,
                               QHash<QString, QString>* valores, QSet<QString>* repetidos)
 {
+    // A failure shows nothing: the suppliers' own statements follow and report it.
     AdoRecordset rs;
-    if (!open(sentencia, rs))
+    if (!m_db.AbreSinAviso(sentencia, rs))
         return false;
     try {
         for (; !rs.eof(); rs.moveNext()) {
@@ -88,13 +74,13 @@ QHash<QString, QString> PayeeReadAhead::read(const QStringList& cuentas)
     QHash<QString, QStringList> dadosPorClave; // code without trailing blanks -> codes as given
     for (const QString& cuenta : cuentas)
         dadosPorClave[withoutTrailingBlanks(cuenta)].append(cuenta);
-    QHash<QString, int> porPliegue;
+    QHash<QString, QStringList> porPliegue;
     for (auto it = dadosPorClave.cbegin(); it != dadosPorClave.cend(); ++it)
-        ++porPliegue[fold(it.key())];
+        porPliegue[fold(it.key())].append(it.key());
     QStringList claves;
-    for (auto it = dadosPorClave.cbegin(); it != dadosPorClave.cend(); ++it) {
-        if (porPliegue.value(fold(it.key())) == 1)
-            claves.append(it.key());
+    for (const QStringList& mismoPliegue : std::as_const(porPliegue)) {
+        if (mismoPliegue.size() == 1)
+            claves.append(mismoPliegue.constFirst());
     }
 
     for (qsizetype desde = 0; desde < claves.size(); desde += Batch) {

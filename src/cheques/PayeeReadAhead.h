@@ -34,7 +34,6 @@ private:
     bool readRows(const QString& sentencia, const QString& campoCodigo, bool sinBlancosIniciales,
                   const QString& columna, const QSet<QString>& claves, QHash<QString, QString>* valores,
                   QSet<QString>* repetidos);
-    bool open(const QString& sentencia, AdoRecordset& rs);
 
     DB_Dll& m_db;
 };

@@ -62,6 +62,10 @@ public:
     void AbrirRecordset(QString& SentenciaSQL, AdoRecordset& Lrcs, AdoConnection* Conexionactiva = nullptr,
                         int CursorType = 0, int LockType = 1, long Options = -1, bool ConvOracle = true);
     void CierraRecordset(AdoRecordset* LrcsTemp);
+    /// Opens `SentenciaSQL` as AbrirRecordset sends it (restricted views for a plain user, Oracle's
+    /// dictionary), read-only and forward-only, but shows nothing: false when it did not open. For a
+    /// read whose failure the caller answers by other means.
+    bool AbreSinAviso(const QString& SentenciaSQL, AdoRecordset& Lrcs);
     void EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected, AdoRecordsetPtr* Lrcs = nullptr);
     void EjecutaConsultaRSQL(QString& SentenciaSQL, long& RecordsAffected, AdoRecordsetPtr* Lrcs = nullptr);
 

@@ -85,6 +85,17 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, AdoRecordset& Lrcs, AdoConnec
     }
 }
 
+bool DB_Dll::AbreSinAviso(const QString& SentenciaSQL, AdoRecordset& Lrcs)
+{
+    try {
+        const QString statement = SS_TSinonimos(SentenciaSQL);
+        Lrcs.open(isOracleConnection() ? ORACLE_Dicc(statement) : statement, &gCnn(), 0, 1, -1);
+        return Lrcs.isOpen();
+    } catch (const RuntimeError&) {
+        return false;
+    }
+}
+
 void DB_Dll::CierraRecordset(AdoRecordset* LrcsTemp)
 {
     for (;;) {
