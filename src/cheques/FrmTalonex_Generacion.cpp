@@ -1,4 +1,4 @@
-// The cheque window's generation, printing and report configuration.
+// The cheque window's generation and printing.
 #include "cheques/FrmTalonex.h"
 
 #include "app/AppState.h"
@@ -7,7 +7,6 @@
 #include "cheques/ChequeItem.h"
 #include "cheques/GeneracionCheques.h"
 #include "cheques/ProgresoEnCartel.h"
-#include "data/AdoRecordset.h"
 #include "data/DB_Dll.h"
 #include "data/DataGlobals.h"
 #include "data/SqlValue.h"
@@ -16,7 +15,6 @@
 #include "zimbrel2/ClsUtiles.h"
 #include "zimbrel2/MessageBoxStyle.h"
 #include "zimbrel2/OperatorDialogs.h"
-#include "zimbrel2/ProgramInfo.h"
 #include "zimbrel2/TrappedRoutine.h"
 
 #include <QCheckBox>
@@ -169,61 +167,4 @@ void FrmTalonex::Imprimir()
     reporteador.ImprimeReporte(reporte, QStringList{QString()}, formula, state.gCadenaDSN, QString(), {}, {},
                                {}, {}, QString(), QString(), QString());
     reporteador.Finaliza(20);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Report configuration
-
-void FrmTalonex::CargarCfgCh()
-{
-    DB_Dll& db = DataGlobals::gDB();
-    QString sql = u"select * from ta_configuracion where clave like 'RptFCh_%'"_s;
-    AdoRecordset rs;
-    db.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true);
-    for (size_t i = 0; i < m_txtBanco1.size() && !rs.eof(); ++i) {
-        m_txtBanco1[i]->setText(ClsUtiles::ValorSeguro(rs.value(u"Valor")));
-        m_txtUbicacion[i]->setText(ClsUtiles::ValorSeguro(rs.value(u"ValorAux")));
-        rs.moveNext();
-    }
-    db.CierraRecordset(&rs);
-}
-
-void FrmTalonex::CmdGrabar_Click()
-{
-    DB_Dll& db = DataGlobals::gDB();
-    if (!db.gEsAdmin) {
-        operatorDialogs().messageBox(
-            u"Debe ser usuario con atributo administrador para cambiar esta configuracion"_s,
-            MsgStyle::Information, u"Aviso al operador"_s);
-        return;
-    }
-    QString sql = u"Delete ta_configuracion where clave like 'RptFCh_%'"_s;
-    long afectadas = 0;
-    db.EjecutaConsultaSQL(sql, afectadas);
-    for (size_t i = 0; i < m_txtBanco1.size(); ++i) {
-        const QString cuenta = m_txtBanco1[i]->text().trimmed();
-        GrabaCfg(u"RptFCh_"_s + cuenta, cuenta, m_txtUbicacion[i]->text(), false, u"DATOS"_s, true);
-    }
-    operatorDialogs().messageBox(u"Datos guardados con exito"_s, MsgStyle::Information, u"Atencion"_s);
-}
-
-void FrmTalonex::cmdExplorar_Click(int i)
-{
-    if (i < 0 || i >= static_cast<int>(m_txtUbicacion.size()))
-        return;
-    QLineEdit* ubicacion = m_txtUbicacion[static_cast<size_t>(i)];
-    if (!m_dialogo)
-        m_dialogo = std::make_unique<ClsDialogo>();
-    m_dialogo->setTitulo(u"Seleccionar el Reporte"_s);
-    m_dialogo->setFiltro(u"Reporte de cheques (*.rpt)|*.rpt"_s);
-    m_dialogo->setCancelaConError(true);
-    // The dialog starts where the account's report is, else in the program folder with the shipped ones.
-    const QString actual = ubicacion->text().trimmed();
-    m_dialogo->setNombreArchivo(actual.contains(u'/') ? actual : ProgramInfo::programFolder());
-    try {
-        m_dialogo->MuestraAbrir();
-        ubicacion->setText(m_dialogo->NombreArchivo());
-    } catch (const RuntimeError&) {
-        ubicacion->clear();
-    }
 }
