@@ -17,6 +17,10 @@ struct AdoError
     QString source;
 
     RuntimeError toRuntimeError() const { return RuntimeError(number, description, source); }
+
+    /// The link to the server is gone (SQL state class 08: connection exception), as opposed to a
+    /// statement the server refused, a lock or a time-out: only this calls for a new connection.
+    bool connectionLost() const { return sqlState.startsWith(u"08"); }
 };
 
 /// Runtime error numbers the data layer raises, with the meaning the callers rely on.
@@ -43,6 +47,8 @@ constexpr long NoSuchTable = -2147217865; // 0x80040E37
 constexpr long Integrity = -2147217873; // 0x80040E2F
 /// Data value out of range / would be truncated.
 constexpr long DataOverflow = -2147217833; // 0x80040E57
+/// Query timeout expired: the statement ran, or waited for a lock, past the command time-out.
+constexpr long Timeout = -2147217871; // 0x80040E31
 /// Login failed or the database cannot be opened.
 constexpr long LoginFailed = -2147217843; // 0x80040E4D
 } // namespace AdoErrorNumber

@@ -99,6 +99,10 @@ std::optional<bool> SqlEngine::inTransaction(const QSqlDatabase&) const
     return std::nullopt;
 }
 
+void SqlEngine::setCommandTimeout(QSqlDatabase&, int) const {}
+
+void SqlEngine::setIsolationLevel(QSqlDatabase&, int) const {}
+
 std::unique_ptr<SqlEngine> SqlEngine::forConnectionString(const ConnectionString& cs, AdoError* error)
 {
     if (cs.text().trimmed().isEmpty()) {

@@ -54,6 +54,15 @@ public:
     /// Whether a transaction is open on `db`; nullopt when the engine cannot tell.
     virtual std::optional<bool> inTransaction(const QSqlDatabase& db) const;
 
+    /// Applies the connection's command time-out to the statements run on `db` from now on: one still
+    /// running or waiting for another session's lock after `seconds` fails with ADO's time-out error
+    /// (AdoErrorNumber::Timeout). 0 waits without limit. The default applies nothing.
+    virtual void setCommandTimeout(QSqlDatabase& db, int seconds) const;
+    /// Applies ADO's isolation level code (256 read uncommitted, 4096 read committed, 65536 repeatable
+    /// read, 1048576 serializable) to the transactions of `db`, where the engine has one. The default
+    /// applies nothing.
+    virtual void setIsolationLevel(QSqlDatabase& db, int adoLevel) const;
+
     /// The engine's failure as the error-collection entry SQL Server's provider would give.
     virtual AdoError mapError(const QSqlError& error) const = 0;
 
