@@ -1,8 +1,12 @@
 #include "cheques/BloqueoPuesto.h"
 
+#include "data/AdoConnection.h"
+#include "zimbrel2/RuntimeError.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -13,13 +17,29 @@
 
 using namespace Qt::StringLiterals;
 
-BloqueoPuesto::BloqueoPuesto(const QString& baseDatos, const QString& puestoUsuario)
-    : m_ruta(ruta(baseDatos, puestoUsuario))
+namespace {
+
+// Keys compare without regard to case in the suite.
+QString digestOf(const QString& text)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text.trimmed().toUpper().toUtf8(), QCryptographicHash::Sha256)
+            .toHex()
+            .left(24));
+}
+
+} // namespace
+
+BloqueoPuesto::BloqueoPuesto(AdoConnection& conexion, const QString& puestoUsuario)
+    : m_conexion(conexion), m_nombre(u"talonex-corrida|"_s + puestoUsuario.trimmed().toUpper()),
+      m_puesto(puestoUsuario)
 {
 }
 
 BloqueoPuesto::~BloqueoPuesto()
 {
+    if (m_enSesion)
+        m_conexion.releaseSessionLock(m_nombre);
     // Closing the file drops the lock; the file itself stays for the next run.
     if (m_fd >= 0)
         ::close(m_fd);
@@ -27,12 +47,36 @@ BloqueoPuesto::~BloqueoPuesto()
 
 BloqueoPuesto::Resultado BloqueoPuesto::toma()
 {
-    if (m_fd >= 0)
+    if (tomado())
         return Resultado::Tomado;
-    const QByteArray nombre = QFile::encodeName(m_ruta);
-    const int fd = ::open(nombre.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    std::optional<bool> enSesion;
+    try {
+        enSesion = m_conexion.trySessionLock(m_nombre);
+    } catch (const RuntimeError& falla) {
+        m_error = falla.description();
+        return Resultado::SinArchivo;
+    }
+    if (enSesion) {
+        m_enSesion = *enSesion;
+        return m_enSesion ? Resultado::Tomado : Resultado::Ocupado;
+    }
+    const QString archivo =
+        m_conexion.engine() ? m_conexion.engine()->localFile(m_conexion.database()) : QString();
+    if (!archivo.isEmpty())
+        return tomaArchivo(rutaArchivo(archivo, m_puesto));
+    // A server without session locks of its own: the lock of this machine, keyed on the connection.
+    return tomaArchivo(QDir(QDir::tempPath())
+                           .filePath(u"talonex-corrida-"_s +
+                                     digestOf(m_conexion.connectionString() + u'\n' + m_puesto) +
+                                     u".lock"_s));
+}
+
+BloqueoPuesto::Resultado BloqueoPuesto::tomaArchivo(const QString& ruta)
+{
+    const QByteArray nombre = QFile::encodeName(ruta);
+    const int fd = ::open(nombre.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
-        m_error = m_ruta + u": "_s + QString::fromLocal8Bit(std::strerror(errno));
+        m_error = ruta + u": "_s + QString::fromLocal8Bit(std::strerror(errno));
         return Resultado::SinArchivo;
     }
     // A lock of the open file: a second open of the same file, in this process or another, does
@@ -42,19 +86,18 @@ BloqueoPuesto::Resultado BloqueoPuesto::toma()
         ::close(fd);
         if (causa == EWOULDBLOCK)
             return Resultado::Ocupado;
-        m_error = m_ruta + u": "_s + QString::fromLocal8Bit(std::strerror(causa));
+        m_error = ruta + u": "_s + QString::fromLocal8Bit(std::strerror(causa));
         return Resultado::SinArchivo;
     }
     m_fd = fd;
     return Resultado::Tomado;
 }
 
-QString BloqueoPuesto::ruta(const QString& baseDatos, const QString& puestoUsuario)
+QString BloqueoPuesto::rutaArchivo(const QString& archivoBase, const QString& puestoUsuario)
 {
-    // Keys and database names compare without regard to case in the suite.
-    const QByteArray clave =
-        (baseDatos.trimmed().toUpper() + u'\n' + puestoUsuario.trimmed().toUpper()).toUtf8();
-    const QString digest =
-        QString::fromLatin1(QCryptographicHash::hash(clave, QCryptographicHash::Sha256).toHex().left(24));
-    return QDir(QDir::tempPath()).filePath(u"talonex-corrida-"_s + digest + u".lock"_s);
+    // The real path: every spelling of the database's folder, and a symbolic link to it or to the
+    // file, lead to one lock file.
+    const QFileInfo base(archivoBase);
+    const QString real = base.exists() ? base.canonicalFilePath() : base.absoluteFilePath();
+    return real + u"-corrida-"_s + digestOf(puestoUsuario) + u".lock"_s;
 }

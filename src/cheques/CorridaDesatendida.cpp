@@ -3,6 +3,7 @@
 #include "cheques/FrmTalonex.h"
 #include "cheques/GeneracionCheques.h"
 #include "cheques/NumeroCheque.h"
+#include "cheques/PendientesImpresion.h"
 #include "data/DataGlobals.h"
 #include "zimbrel2/RuntimeError.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 const QStringList Campos = {u"banco"_s,  u"serie"_s,    u"desde"_s,      u"hasta"_s,
                             u"fechad"_s, u"fechah"_s,   u"proveedord"_s, u"proveedorh"_s,
-                            u"marcar"_s, u"corridas"_s, u"pantalla"_s};
+                            u"marcar"_s, u"corridas"_s, u"pantalla"_s,   u"pendientes"_s};
 
 // The window's filter field of each script item.
 const QHash<QString, QString>& camposVentana()
@@ -74,6 +75,9 @@ int ejecuta(FrmTalonex& ventana, const QString& guion, QTextStream& salida)
     const std::optional<int> corridas = items ? entero(items->value(u"corridas"_s), 1) : std::nullopt;
     if (items && (!cuantos || !corridas))
         error = u"marcar y corridas son numeros mayores que cero (marcar tambien puede ser \"todos\")"_s;
+    const QString pendientes = items ? items->value(u"pendientes"_s).toLower() : QString();
+    if (error.isEmpty() && !pendientes.isEmpty() && pendientes != u"imprimir" && pendientes != u"anular")
+        error = u"pendientes es \"imprimir\" o \"anular\""_s;
     if (!error.isEmpty()) {
         salida << u"talonex: guion de corrida no valido: "_s << error << Qt::endl;
         return 2;
@@ -87,6 +91,12 @@ int ejecuta(FrmTalonex& ventana, const QString& guion, QTextStream& salida)
     if (!cargar || !grabar || !pantalla)
         return 2;
     pantalla->setChecked(items->value(u"pantalla"_s).compare(u"SI"_s, Qt::CaseInsensitive) == 0);
+    // Without the item, cheques an earlier run left unprinted stop the run: nobody is there to say.
+    ventana.setPendientes(pendientes == u"imprimir" ? PedidoCorrida::Pendientes::Imprimir
+                          : pendientes == u"anular" ? PedidoCorrida::Pendientes::Anular
+                                                    : PedidoCorrida::Pendientes::Preguntar);
+    // 0 only when every run numbered and printed every cheque it was asked to.
+    int salidaFinal = 0;
 
     bool termino = false;
     const QMetaObject::Connection aviso =
@@ -113,10 +123,12 @@ int ejecuta(FrmTalonex& ventana, const QString& guion, QTextStream& salida)
             } catch (const RuntimeError& falla) {
                 salida << prefijo << u"no se pudo leer el siguiente numero: "_s << falla.description()
                        << Qt::endl;
+                salidaFinal = 1;
                 break;
             }
             if (!libre) {
                 salida << prefijo << u"no quedan numeros libres en la serie "_s << serie << Qt::endl;
+                salidaFinal = 1;
                 break;
             }
             desde = QString::number(*libre);
@@ -131,6 +143,7 @@ int ejecuta(FrmTalonex& ventana, const QString& guion, QTextStream& salida)
         const int filas = lista->topLevelItemCount();
         if (lista->columnCount() == 0 || filas == 0) {
             salida << prefijo << u"no hay cheques para los filtros indicados"_s << Qt::endl;
+            salidaFinal = 1;
             break;
         }
         if (todos) {
@@ -138,6 +151,11 @@ int ejecuta(FrmTalonex& ventana, const QString& guion, QTextStream& salida)
         } else {
             for (int i = 0; i < filas && i < nMarcar; ++i)
                 lista->topLevelItem(i)->setCheckState(0, Qt::Checked);
+            if (filas < nMarcar) {
+                salida << prefijo << u"se pidieron "_s << nMarcar << u" cheques y hay "_s << filas
+                       << Qt::endl;
+                salidaFinal = 1;
+            }
         }
 
         termino = false;
@@ -145,6 +163,7 @@ int ejecuta(FrmTalonex& ventana, const QString& guion, QTextStream& salida)
         QCoreApplication::processEvents();
         if (!termino) {
             salida << prefijo << u"no se genero: los datos no pasaron la validacion"_s << Qt::endl;
+            salidaFinal = 1;
             if (!sigueSinAvance(desde))
                 break;
             continue;
@@ -156,8 +175,14 @@ int ejecuta(FrmTalonex& ventana, const QString& guion, QTextStream& salida)
             salida << u", "_s << r.primero << u" a "_s << r.ultimo;
         if (!r.siguienteLibre.isEmpty())
             salida << u", siguiente libre "_s << r.siguienteLibre;
-        if (r.fallo)
+        if (!r.noImpresos.isEmpty())
+            salida << u", no impresos "_s << PendientesImpresion::describe(r.noImpresos);
+        if (!r.completa()) {
             salida << u", termino con un error"_s;
+            if (!r.motivo.isEmpty())
+                salida << u": "_s << r.motivo;
+            salidaFinal = 1;
+        }
         salida << Qt::endl;
         if (r.generados > 0)
             sinAvance.clear();
@@ -165,7 +190,7 @@ int ejecuta(FrmTalonex& ventana, const QString& guion, QTextStream& salida)
             break;
     }
     QObject::disconnect(aviso);
-    return 0;
+    return salidaFinal;
 }
 
 } // namespace CorridaDesatendida

@@ -448,6 +448,11 @@ void FrmTalonex::Form_Unload()
 
 void FrmTalonex::closeEvent(QCloseEvent* event)
 {
+    // A run ends by itself or from the banner's cancel: closing would leave numbers without paper.
+    if (m_corridaEnCurso) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         QCoreApplication::quit();
@@ -455,6 +460,8 @@ void FrmTalonex::closeEvent(QCloseEvent* event)
 
 void FrmTalonex::Morvane1_click(const QString& key)
 {
+    if (m_corridaEnCurso)
+        return;
     // Error 5 goes on at once, without a box.
     const ErrorReporter mostrar = ClsUtiles::reporterFor(u"Morvane1_click"_s);
     TrappedRoutine routine(

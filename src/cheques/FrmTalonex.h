@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cheques/ChequeFila.h"
+#include "cheques/CorridaCheques.h"
 #include "cheques/EstadoBarra.h"
 #include "cheques/GeneracionCheques.h"
 #include "cheques/SentenciasCheques.h"
@@ -56,10 +57,12 @@ public:
     void CmdTodos_Click();
     void CmdNinguno_Click();
     void ActualizarDatos();
-    void Imprimir();
     /// Prints to this PDF file instead of the printer when the preview is not ticked (empty: the
     /// printer).
     void setArchivoPdf(const QString& ruta);
+    /// What the runs do with the cheques an earlier run numbered and did not see printed (the
+    /// unattended mode's choice; the window asks by default).
+    void setPendientes(PedidoCorrida::Pendientes pendientes) { m_pendientes = pendientes; }
 
     void CargarCfgCh();
     void CmdGrabar_Click();
@@ -76,6 +79,8 @@ public:
     QTreeWidget* Lvw() const { return m_lvw; }
     /// What the last "GRABAR" run did (numbered, printed, first and last number, next free number).
     const ResultadoGeneracion& ultimaCorrida() const { return m_ultimaCorrida; }
+    /// A run is working: the window takes no input until it ends.
+    bool corridaEnCurso() const { return m_corridaEnCurso; }
 
 Q_SIGNALS:
     /// A "GRABAR" run has ended, however it ended.
@@ -115,6 +120,24 @@ private:
     /// The status line after a run of GRABAR that started with `marcados` ticked cheques, and the
     /// next number to give after a run that numbered cheques.
     void informaCorrida(int marcados);
+    /// The destination of the report object from the check box and the PDF file.
+    void preparaDestino();
+    /// The numbers a run gave, on the rows that had `claves` when it started.
+    void muestraNumeros(const QStringList& claves, const std::vector<ChequeFila>& filas);
+    void cierraEntrada(bool cerrada);
+
+    /// The window closed to input for as long as it lives.
+    class EntradaCerrada
+    {
+    public:
+        explicit EntradaCerrada(FrmTalonex& ventana);
+        ~EntradaCerrada();
+        EntradaCerrada(const EntradaCerrada&) = delete;
+        EntradaCerrada& operator=(const EntradaCerrada&) = delete;
+
+    private:
+        FrmTalonex& m_ventana;
+    };
     FiltroCheques filtro() const;
 
     EstadoValidacion m_estado;
@@ -122,6 +145,8 @@ private:
     EstadoBarra m_barra;
     QPointer<QLineEdit> m_controlActivo;
     bool m_cargandoLista = false;
+    bool m_corridaEnCurso = false;
+    QPointer<QWidget> m_focoAntesDeCorrida;
     int m_columnaOrden = ColumnaCheque::Numero;
 
     QToolBar* m_morvane = nullptr;
@@ -146,5 +171,6 @@ private:
     QPushButton* m_cmdGrabar = nullptr;
     std::unique_ptr<ClsDialogo> m_dialogo;
     QString m_archivoPdf;
+    PedidoCorrida::Pendientes m_pendientes = PedidoCorrida::Pendientes::Preguntar;
     ResultadoGeneracion m_ultimaCorrida;
 };

@@ -3,13 +3,12 @@
 
 #include "app/AppState.h"
 #include "app/Configuracion.h"
-#include "cheques/BloqueoPuesto.h"
 #include "cheques/ChequeItem.h"
-#include "cheques/GeneracionCheques.h"
+#include "cheques/CorridaCheques.h"
+#include "cheques/ImpresionConReporte.h"
 #include "cheques/ProgresoEnCartel.h"
 #include "data/DB_Dll.h"
 #include "data/DataGlobals.h"
-#include "data/SqlValue.h"
 #include "report/ClsReporte.h"
 #include "zimbrel2/ClsDialogo.h"
 #include "zimbrel2/ClsUtiles.h"
@@ -17,8 +16,12 @@
 #include "zimbrel2/OperatorDialogs.h"
 #include "zimbrel2/TrappedRoutine.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QHash>
 #include <QLineEdit>
+#include <QTabWidget>
+#include <QToolBar>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -46,33 +49,24 @@ void FrmTalonex::ActualizarDatos()
     };
     bool sigue = true;
 
-    // One run at a time per workstation key: the run owns the key's print rows from the moment it
-    // empties them until they are printed.
-    const DB_Dll& db = DataGlobals::gDB();
-    const QString puesto = appState().gPuestoUsuario;
-    BloqueoPuesto bloqueo(db.gServidor + u'|' + db.gDBName, puesto);
-    switch (bloqueo.toma()) {
-    case BloqueoPuesto::Resultado::Tomado:
-        break;
-    case BloqueoPuesto::Resultado::Ocupado:
-        operatorDialogs().messageBox(
-            u"Ya se estan generando cheques en este puesto con la clave "_s + puesto +
-                u".\r\nEspere a que esa corrida termine; no se numero ningun cheque."_s,
-            MsgStyle::Exclamation, u"Aviso al Operador!"_s);
-        return falla();
-    case BloqueoPuesto::Resultado::SinArchivo:
-        operatorDialogs().messageBox(u"No se pudo reservar la corrida del puesto "_s + puesto + u" ("_s +
-                                         bloqueo.error() + u").\r\nNo se numero ningun cheque."_s,
-                                     MsgStyle::Exclamation, u"Aviso al Operador!"_s);
-        return falla();
-    }
+    // Taken once: a field changed while the run works does not reach it. The account and series
+    // as the statements compare them, without the blanks around them.
+    PedidoCorrida pedido;
+    pedido.generacion.idBanco = texto(u"IDBANCO"_s).trimmed();
+    pedido.generacion.serie = texto(u"serie"_s).trimmed();
+    pedido.generacion.numerarDesde = texto(u"numerardesde"_s).trimmed();
+    pedido.generacion.reimpresion = m_estado.EnReimpresion;
+    pedido.generacion.puestoUsuario = appState().gPuestoUsuario;
+    pedido.pendientes = m_pendientes;
+    const QString reporte = reporteDeCuenta(pedido.generacion.idBanco);
 
     // A report that cannot print must be known before numbers are spent on it.
     try {
-        ClsReporte::instance().verificaReporte(reporteDeCuenta(texto(u"IDBANCO"_s)));
+        ClsReporte::instance().verificaReporte(reporte);
     } catch (const RuntimeError& error) {
         operatorDialogs().messageBox(error.description() + u"\r\nNo se numero ningun cheque."_s,
                                      MsgStyle::Exclamation, u"Aviso al Operador!"_s);
+        m_ultimaCorrida.motivo = error.description();
         return falla();
     }
 
@@ -86,11 +80,13 @@ void FrmTalonex::ActualizarDatos()
             sigue = false;
         else
             ClsReporte::instance().setImpresora(dialogo.NombreImpresora());
-    });
+    }) &&
+        routine.step([&] { preparaDestino(); });
     if (routine.left())
         return falla();
     if (!sigue) {
         m_impresoraCancelada = true;
+        m_ultimaCorrida.motivo = u"se cancelo la eleccion de impresora"_s;
         Q_EMIT corridaTerminada(m_ultimaCorrida);
         return;
     }
@@ -105,41 +101,37 @@ void FrmTalonex::ActualizarDatos()
     if (routine.left())
         return falla();
 
-    std::vector<ChequeFila> filas = filasDeLista();
-    std::vector<ChequeFila*> orden;
-    orden.reserve(filas.size());
-    for (ChequeFila& f : filas)
-        orden.push_back(&f);
-    std::vector<QTreeWidgetItem*> items;
-    for (int i = 0; i < m_lvw->topLevelItemCount(); ++i)
-        items.push_back(m_lvw->topLevelItem(i));
-
-    PedidoGeneracion pedido;
-    pedido.idBanco = texto(u"IDBANCO"_s);
-    pedido.serie = texto(u"serie"_s);
-    pedido.numerarDesde = texto(u"numerardesde"_s);
-    pedido.reimpresion = m_estado.EnReimpresion;
-    pedido.puestoUsuario = appState().gPuestoUsuario;
-
+    pedido.filas = filasDeLista();
+    QStringList claves;
+    for (const ChequeFila& fila : pedido.filas)
+        claves << fila.clave;
     ProgresoEnCartel progreso;
-    m_ultimaCorrida = GeneracionCheques(DataGlobals::gDB(), progreso).genera(orden, pedido);
-    const ResultadoGeneracion& resultado = m_ultimaCorrida;
+    ImpresionConReporte impresion(reporte, appState().gCadenaDSN);
+    {
+        EntradaCerrada cerrada(*this);
+        m_ultimaCorrida = CorridaCheques(DataGlobals::gDB(), progreso, impresion).ejecuta(pedido);
+    }
+    muestraNumeros(claves, pedido.filas);
+    if (m_ultimaCorrida.fallo)
+        return falla();
+    Q_EMIT corridaTerminada(m_ultimaCorrida);
+}
+
+void FrmTalonex::muestraNumeros(const QStringList& claves, const std::vector<ChequeFila>& filas)
+{
+    // The rows as the run left them, found by the key they had when it started.
+    QHash<QString, QTreeWidgetItem*> items;
+    for (int i = 0; i < m_lvw->topLevelItemCount(); ++i)
+        items.insert(m_lvw->topLevelItem(i)->data(0, ChequeItem::ClaveRole).toString(),
+                     m_lvw->topLevelItem(i));
     // The rows keep their item order: sorting is off while their texts change.
     m_lvw->setSortingEnabled(false);
-    for (size_t i = 0; i < filas.size() && i < items.size(); ++i) {
-        if (items[i]->data(0, ChequeItem::ClaveRole).toString() != filas[i].clave)
-            actualizaFila(items[i], filas[i]);
+    for (size_t i = 0; i < filas.size() && i < static_cast<size_t>(claves.size()); ++i) {
+        const QString& antes = claves[static_cast<qsizetype>(i)];
+        if (QTreeWidgetItem* item = items.value(antes); item && antes != filas[i].clave)
+            actualizaFila(item, filas[i]);
     }
     m_lvw->setSortingEnabled(true);
-    if (resultado.fallo)
-        return falla();
-    if (resultado.imprimir) {
-        routine.step([&] { Imprimir(); });
-        if (routine.left())
-            return falla();
-        m_ultimaCorrida.impresos = ClsReporte::instance().chequesImpresos();
-    }
-    Q_EMIT corridaTerminada(m_ultimaCorrida);
 }
 
 void FrmTalonex::setArchivoPdf(const QString& ruta)
@@ -147,14 +139,8 @@ void FrmTalonex::setArchivoPdf(const QString& ruta)
     m_archivoPdf = ruta;
 }
 
-void FrmTalonex::Imprimir()
+void FrmTalonex::preparaDestino()
 {
-    const AppState& state = appState();
-    // The selection formula quotes texts as the statements do: an apostrophe in the user's name
-    // must not end the text.
-    const QString formula = u"{AUX_IMPRESION.USUARIO}='"_s + SqlTextBody(state.gPuestoUsuario) +
-                            u"' AND {AUX_IMPRESION.CUENTA}= '"_s + SqlTextBody(texto(u"IDBANCO"_s)) + u"'"_s;
-    const QString reporte = reporteDeCuenta(texto(u"IDBANCO"_s));
     ClsReporte& reporteador = ClsReporte::instance();
     int destino = 0;
     if (m_chkPantalla->isChecked())
@@ -164,7 +150,29 @@ void FrmTalonex::Imprimir()
     else
         destino = reporteador.DestinoImpresora();
     reporteador.Destino(destino);
-    reporteador.ImprimeReporte(reporte, QStringList{QString()}, formula, state.gCadenaDSN, QString(), {}, {},
-                               {}, {}, QString(), QString(), QString());
-    reporteador.Finaliza(20);
+}
+
+FrmTalonex::EntradaCerrada::EntradaCerrada(FrmTalonex& ventana) : m_ventana(ventana)
+{
+    m_ventana.cierraEntrada(true);
+}
+
+FrmTalonex::EntradaCerrada::~EntradaCerrada()
+{
+    m_ventana.cierraEntrada(false);
+}
+
+void FrmTalonex::cierraEntrada(bool cerrada)
+{
+    // While a run works, every input that feeds it (fields, list, ticks, buttons, keys, tabs, the
+    // toolbar and its shortcuts) is closed; the banner, a window of its own, keeps its cancel.
+    m_corridaEnCurso = cerrada;
+    if (cerrada)
+        m_focoAntesDeCorrida = focusWidget();
+    m_tab->setEnabled(!cerrada);
+    m_morvane->setEnabled(!cerrada);
+    for (QAction* action : m_morvane->actions())
+        action->setEnabled(!cerrada && (action != m_grabar || m_barra.valor(EstadoBarra::Grabar)));
+    if (!cerrada && m_focoAntesDeCorrida && m_focoAntesDeCorrida->isEnabled())
+        m_focoAntesDeCorrida->setFocus();
 }

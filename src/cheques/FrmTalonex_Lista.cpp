@@ -6,6 +6,7 @@
 #include "banner/Lbf_CtrlDisplay.h"
 #include "cheques/CargaCheques.h"
 #include "cheques/ChequeItem.h"
+#include "cheques/PendientesImpresion.h"
 #include "cheques/SentenciasCheques.h"
 #include "data/DataGlobals.h"
 #include "lookup/Lib_ClsCons3.h"
@@ -118,6 +119,8 @@ void FrmTalonex::llenaLista(const std::vector<ChequeFila>& filas)
 
 void FrmTalonex::CmdCargar_Click()
 {
+    if (m_corridaEnCurso)
+        return;
     m_estado.ValidandoCarga = true;
     m_estado.ValidandoGrabar = false;
     const bool validos = DatosValidos();
@@ -280,8 +283,9 @@ void FrmTalonex::informaCorrida(int marcados)
     // What the run itself says it did: the rows may already be gone with the window's reset.
     const ResultadoGeneracion& corrida = m_ultimaCorrida;
     if (corrida.generados == 0 || corrida.primero.isEmpty()) {
-        m_lblEstado->setText(reimpresion ? u"No se imprimió ningún cheque"_s
-                                         : u"No se numeró ningún cheque"_s);
+        m_lblEstado->setText(
+            (reimpresion ? u"No se imprimió ningún cheque"_s : u"No se numeró ningún cheque"_s) +
+            (corrida.motivo.isEmpty() ? QString() : u": "_s + corrida.motivo));
         return;
     }
     const bool varios = corrida.generados > 1;
@@ -289,9 +293,16 @@ void FrmTalonex::informaCorrida(int marcados)
     if (varios)
         cheques = u"Cheques "_s + corrida.primero + u" a "_s + corrida.ultimo;
     const QString s = varios ? u"s"_s : QString();
+    // Printed is what the report put on a finished output, cheque by cheque, not the run's hope.
+    const QString faltan = PendientesImpresion::describe(corrida.noImpresos);
     QString texto;
     if (reimpresion)
-        texto = cheques + (m_estado.Fallo ? u": la impresión no terminó"_s : u" impreso"_s + s);
+        texto = cheques + (!faltan.isEmpty() ? u": no se imprimieron "_s + faltan
+                           : m_estado.Fallo  ? u": la impresión no terminó"_s
+                                             : u" impreso"_s + s);
+    else if (!faltan.isEmpty())
+        texto = cheques + u" numerado"_s + s + u"; no se imprimieron "_s + faltan +
+                u" (pendientes de impresión)"_s;
     else if (m_estado.Fallo)
         texto = cheques + u" numerado"_s + s + u"; la impresión no terminó"_s;
     else

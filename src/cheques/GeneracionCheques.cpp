@@ -1,5 +1,6 @@
 #include "cheques/GeneracionCheques.h"
 
+#include "app/ErrorReporting.h"
 #include "app/ImporteLetras.h"
 #include "cheques/NumeroCheque.h"
 #include "cheques/SentenciasCheques.h"
@@ -35,14 +36,24 @@ GeneracionCheques::GeneracionCheques(DB_Dll& db, ProgresoGeneracion& progreso)
 
 long GeneracionCheques::ejecuta(QString sentencia)
 {
-    // The data layer leaves the count as it was when the statement fails, and clears some failures
-    // (a truncation on the server) without a trace: only a count it wrote says the statement ran.
+    // The server's own words reach the operator and AUX_ERR: a truncation names its column.
     long n = -1;
-    m_db.EjecutaConsultaSQL(sentencia, n);
-    const QList<AdoError>& errores = m_db.gCnn().errors();
-    if (!errores.isEmpty())
-        throw RuntimeError(errores.first().number, errores.first().description, u"ACTUALIZAR DATOS"_s);
+    try {
+        m_db.EjecutaConFalla(sentencia, n);
+    } catch (const RuntimeError& error) {
+        m_fallida = {sentencia, error.number(), error.description()};
+        throw RuntimeError(error.number(), error.description(), u"ACTUALIZAR DATOS"_s);
+    }
     return n;
+}
+
+void GeneracionCheques::registraFalla()
+{
+    if (m_fallida.sentencia.isEmpty())
+        return;
+    QString proceso = u"ACTUALIZAR DATOS"_s;
+    GrabaErrorAux(m_fallida.sentencia, proceso, m_fallida.numero, m_fallida.descripcion);
+    m_fallida = {};
 }
 
 QStringList GeneracionCheques::sentenciasCheque(const ChequeFila& fila, const PedidoGeneracion& pedido,
@@ -59,6 +70,10 @@ QStringList GeneracionCheques::sentenciasCheque(const ChequeFila& fila, const Pe
     sentencias << SentenciasCheques::insertaImpresion(
         pedido.puestoUsuario, pedido.idBanco, numerada, fila[ColumnaCheque::Importe],
         ImporteEnLetras(importe.toRegionalText(), 0, u""_s, u"Centavos"_s), pedido.serie);
+    // The number stays on record as not yet printed, in the same transaction that gives it.
+    if (!pedido.reimpresion)
+        sentencias << SentenciasCheques::Pendientes::inserta(pedido.puestoUsuario, pedido.idBanco,
+                                                             NumeroCheque::compone(pedido.serie, numero));
     return sentencias;
 }
 
@@ -110,8 +125,13 @@ GeneracionCheques::Paso GeneracionCheques::generaCheque(ChequeFila& fila, const 
                     if (!ocupado)
                         unaFila(afectadas, u"El numero no se grabo en el asiento"_s);
                 }
-                if (!ocupado)
-                    unaFila(ejecuta(sentencias.last()), u"La fila de impresion no se grabo"_s);
+                if (!ocupado) {
+                    const int impresion = pedido.reimpresion ? 0 : 1;
+                    unaFila(ejecuta(sentencias[impresion]), u"La fila de impresion no se grabo"_s);
+                    if (!pedido.reimpresion)
+                        unaFila(ejecuta(sentencias[2]), u"El cheque no quedo registrado como pendiente de "
+                                                        u"impresion"_s);
+                }
             } catch (const RuntimeError& error) {
                 fallo = error.description();
             }
@@ -123,6 +143,9 @@ GeneracionCheques::Paso GeneracionCheques::generaCheque(ChequeFila& fila, const 
             if (fallo.isEmpty())
                 fallo = error.description();
         }
+        // Outside the cheque's transaction, which the failure undid.
+        if (!fallo.isEmpty())
+            registraFalla();
 
         if (ocupado && fallo.isEmpty()) {
             operatorDialogs().messageBox(u"El cheque "_s + descripcionCheque(fila) +
@@ -252,6 +275,7 @@ ResultadoGeneracion GeneracionCheques::genera(std::vector<ChequeFila*>& filas, c
             return terminaConFallo();
         if (paso == Paso::Hecho) {
             ++resultado.generados;
+            resultado.numerados << numero;
             ++siguiente;
             ultimo = numero;
             if (resultado.primero.isEmpty())

@@ -3,6 +3,7 @@
 #include "cheques/ChequeFila.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -36,8 +37,14 @@ struct ResultadoGeneracion
     int marcados = 0;
     /// Cheques that got their number and their print row (reprint: their print row).
     int generados = 0;
-    /// Cheques the report printed (set by the window once the report has printed them).
+    /// Cheques of this run the report put on a complete output (paper, or the whole file).
     int impresos = 0;
+    /// The numbers given (reprint: put in the print table) in this run, in order.
+    QStringList numerados;
+    /// The cheques of `numerados` that are not on paper: they stay on record as pending.
+    QStringList noImpresos;
+    /// Why the run refused to number anything, or stopped: what the unattended summary says.
+    QString motivo;
     /// First and last number given (reprint: printed) in this run; empty when none.
     QString primero;
     QString ultimo;
@@ -49,6 +56,12 @@ struct ResultadoGeneracion
     bool imprimir = false;
     /// Ended on a failure or a refusal: nothing more is printed and the window keeps its list.
     bool fallo = false;
+
+    /// Every ticked cheque numbered and printed, nothing refused or left pending.
+    bool completa() const
+    {
+        return !fallo && generados == marcados && impresos == generados && noImpresos.isEmpty();
+    }
 };
 
 /// Gives the ticked cheques their numbers and fills the print table. Each cheque's number and its
@@ -89,9 +102,19 @@ private:
     /// Runs a statement; a failure the data layer kept in the connection's errors raises it. The
     /// affected rows are -1 when the statement did not run to its end.
     long ejecuta(QString sentencia);
+    /// Writes the last failed statement to AUX_ERR.
+    void registraFalla();
     bool importesEscribibles(const std::vector<ChequeFila*>& filas);
+
+    struct SentenciaFallida
+    {
+        QString sentencia;
+        long numero = 0;
+        QString descripcion;
+    };
 
     DB_Dll& m_db;
     ProgresoGeneracion& m_progreso;
+    SentenciaFallida m_fallida;
     bool m_bannerAbierto = false;
 };

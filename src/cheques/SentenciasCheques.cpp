@@ -2,6 +2,7 @@
 
 #include "cheques/NumeroCheque.h"
 #include "data/SqlValue.h"
+#include "zimbrel2/Clock.h"
 #include "zimbrel2/ClsUtiles.h"
 
 using namespace Qt::StringLiterals;
@@ -174,5 +175,36 @@ QString insertaImpresion(const QString& puestoUsuario, const QString& cuenta, co
            u","_s + texto(importeEnLetras) + u","_s + texto(serie.trimmed()) + u","_s +
            SQLValue(fila[Numero], u"@") + u")"_s;
 }
+
+namespace Pendientes {
+
+QString crea()
+{
+    return u"CREATE TABLE "_s + Tabla +
+           u" (USUARIO varchar(50) NOT NULL, CUENTA varchar(15) NOT NULL, CHEQUE varchar(20) NOT NULL, "_s
+           u"FECHA varchar(19) NULL)"_s;
+}
+
+QString inserta(const QString& puestoUsuario, const QString& cuenta, const QString& cheque)
+{
+    return u"INSERT INTO "_s + Tabla + u" (USUARIO,CUENTA,CHEQUE,FECHA) VALUES("_s +
+           texto(puestoUsuario.trimmed()) + u","_s + texto(cuenta.trimmed()) + u","_s + texto(cheque) +
+           u","_s + texto(Clock::now().toString(u"yyyy-MM-dd HH:mm:ss"_s)) + u")"_s;
+}
+
+QString lee(const QString& puestoUsuario, const QString& cuenta)
+{
+    return u"SELECT CHEQUE FROM "_s + Tabla + u" WHERE USUARIO = "_s + texto(puestoUsuario.trimmed()) +
+           u" AND CUENTA = "_s + texto(cuenta.trimmed()) + u" ORDER BY FECHA, CHEQUE"_s;
+}
+
+QString borra(const QString& puestoUsuario, const QString& cuenta, const QStringList& cheques)
+{
+    return u"DELETE "_s + Tabla + u" WHERE USUARIO = "_s + texto(puestoUsuario.trimmed()) +
+           u" AND CUENTA = "_s + texto(cuenta.trimmed()) + u" AND CHEQUE IN ("_s + listaDeTextos(cheques) +
+           u")"_s;
+}
+
+} // namespace Pendientes
 
 } // namespace SentenciasCheques

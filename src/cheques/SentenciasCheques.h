@@ -56,4 +56,18 @@ QString numeraCheque(const ChequeFila& fila, const QString& serie, qint64 numero
 QString insertaImpresion(const QString& puestoUsuario, const QString& cuenta, const ChequeFila& fila,
                          const QString& importe, const QString& importeEnLetras, const QString& serie);
 
+/// The program's own record of the cheques a run numbered and that are not yet known to be on paper:
+/// one row per cheque, written in the cheque's transaction, removed once the report has printed it.
+namespace Pendientes {
+inline const QString Tabla = QStringLiteral("TALONEX_PENDIENTES");
+/// Creates the table.
+QString crea();
+/// Records cheque `cheque` ("B-100") of the key and account as numbered and not yet printed.
+QString inserta(const QString& puestoUsuario, const QString& cuenta, const QString& cheque);
+/// The pending cheques of the key and account.
+QString lee(const QString& puestoUsuario, const QString& cuenta);
+/// Removes the given cheques of the key and account (at most a few hundred per statement).
+QString borra(const QString& puestoUsuario, const QString& cuenta, const QStringList& cheques);
+} // namespace Pendientes
+
 } // namespace SentenciasCheques

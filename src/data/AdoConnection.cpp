@@ -187,6 +187,7 @@ void AdoConnection::open(const QString& connectionString, const QString& user, c
     m_engine = std::move(engine);
     m_open = true;
     m_linkDropped = false;
+    m_databaseMoved = false;
     m_oracle = parsed.isOracle();
     m_defaultDatabase = parsed.database();
 }
@@ -249,6 +250,11 @@ void AdoConnection::transaction(SqlEngine::TransactionStep step)
     AdoError refusal;
     if (step == TransactionStep::Commit && !m_engine->mayCommit(db, &refusal)) {
         db.rollback();
+        // Nothing more may reach the file, and nothing of this connection may stay beside its path
+        // for the next file there.
+        m_engine->closeMovedDatabase(db);
+        m_linkDropped = true;
+        m_databaseMoved = true;
         fail(refusal);
     }
     AdoError error;
@@ -258,6 +264,8 @@ void AdoConnection::transaction(SqlEngine::TransactionStep step)
 
 bool AdoConnection::databaseMoved() const
 {
+    if (m_databaseMoved)
+        return true;
     if (!m_open || m_linkDropped)
         return false;
     return !m_engine->mayCommit(QSqlDatabase::database(m_connectionName, false), nullptr);
@@ -303,6 +311,24 @@ AdoRecordsetPtr AdoConnection::openSchema(int schema, const QStringList& restric
                    u"Object or provider is not capable of performing "
                    u"requested operation."_s,
                    0, ProviderSource});
+}
+
+std::optional<bool> AdoConnection::trySessionLock(const QString& name)
+{
+    QSqlDatabase db = usableDatabase(nullptr);
+    AdoError error;
+    const std::optional<bool> taken = m_engine->trySessionLock(db, name, &error);
+    if (taken == false && error.number != 0)
+        fail(error);
+    return taken;
+}
+
+void AdoConnection::releaseSessionLock(const QString& name)
+{
+    if (!m_open || m_linkDropped)
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    m_engine->releaseSessionLock(db, name);
 }
 
 void AdoConnection::dropLink()

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QSqlQuery;
@@ -82,6 +83,11 @@ public:
     /// or replaced): commitTrans then rolls back and raises instead, so nothing more is written.
     bool databaseMoved() const;
 
+    /// The engine's lock `name` for this session (see SqlEngine::trySessionLock): true taken, false
+    /// held by another session, nullopt when the engine has none. Raises when the request failed.
+    std::optional<bool> trySessionLock(const QString& name);
+    void releaseSessionLock(const QString& name);
+
     /// True for a connection to Oracle: decided once, from the provider of the connection string
     /// (ConnectionString::isOracle), when it is opened; before that, from the string as it stands.
     bool isOracle() const;
@@ -133,6 +139,7 @@ private:
     int m_isolationLevel = 4096;
     bool m_open = false;
     bool m_linkDropped = false;
+    bool m_databaseMoved = false;
     bool m_oracle = false;
     QList<AdoError> m_errors;
     std::unique_ptr<SqlEngine> m_engine;

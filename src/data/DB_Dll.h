@@ -68,6 +68,9 @@ public:
     bool AbreSinAviso(const QString& SentenciaSQL, AdoRecordset& Lrcs);
     void EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected, AdoRecordsetPtr* Lrcs = nullptr);
     void EjecutaConsultaRSQL(QString& SentenciaSQL, long& RecordsAffected, AdoRecordsetPtr* Lrcs = nullptr);
+    /// Runs `SentenciaSQL` as EjecutaConsultaSQL sends it and raises its failure with the server's own
+    /// description, a truncation included: for a write whose every failure the caller must know.
+    void EjecutaConFalla(QString& SentenciaSQL, long& RecordsAffected);
 
     // Existence checks and lookups.
     bool ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,

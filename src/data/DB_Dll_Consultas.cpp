@@ -167,6 +167,11 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected, Ad
     }
 }
 
+void DB_Dll::EjecutaConFalla(QString& SentenciaSQL, long& RecordsAffected)
+{
+    ejecutaSentencia(SentenciaSQL, RecordsAffected, nullptr);
+}
+
 void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, long& RecordsAffected, AdoRecordsetPtr* Lrcs)
 {
     try {

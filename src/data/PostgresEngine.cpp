@@ -4,6 +4,7 @@
 #include "data/TsqlToPostgres.h"
 #include "zimbrel2/Clock.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -78,6 +79,51 @@ bool connectionLost(const QString& state, const QString& message)
 bool PostgresEngine::isServerForm(const QString& server)
 {
     return server.trimmed().startsWith(u"pg://", Qt::CaseInsensitive);
+}
+
+namespace {
+
+// The two 32-bit keys of a session lock's name: the first names the program's locks, the second
+// the lock itself.
+std::pair<qint32, qint32> sessionLockKeys(const QString& name)
+{
+    const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256);
+    const auto key = [&digest](int at) {
+        quint32 value = 0;
+        for (int i = 0; i < 4; ++i)
+            value = (value << 8) | static_cast<quint8>(digest[at + i]);
+        return static_cast<qint32>(value);
+    };
+    return {0x54414C4F, key(0)}; // "TALO"
+}
+
+} // namespace
+
+std::optional<bool> PostgresEngine::trySessionLock(QSqlDatabase& db, const QString& name,
+                                                   AdoError* error) const
+{
+    const auto [space, key] = sessionLockKeys(name);
+    QSqlQuery query(db);
+    query.prepare(u"SELECT pg_try_advisory_lock(?, ?)"_s);
+    query.addBindValue(space);
+    query.addBindValue(key);
+    if (!query.exec() || !query.next()) {
+        if (error)
+            *error = mapError(query.lastError());
+        return false;
+    }
+    return query.value(0).toBool();
+}
+
+void PostgresEngine::releaseSessionLock(QSqlDatabase& db, const QString& name) const
+{
+    const auto [space, key] = sessionLockKeys(name);
+    QSqlQuery query(db);
+    query.prepare(u"SELECT pg_advisory_unlock(?, ?)"_s);
+    query.addBindValue(space);
+    query.addBindValue(key);
+    // A lost link has dropped it already.
+    query.exec();
 }
 
 QString PostgresEngine::name() const
@@ -235,8 +281,9 @@ AdoError PostgresEngine::mapError(const QSqlError& error) const
                         u"Cannot insert duplicate key row in object with unique index '"_s + name + u"'."_s);
     }
     if (state == u"22001")
+        // The server's own words give the size that was passed.
         return adoError(AdoErrorNumber::DataOverflow, u"22001"_s, NativeError::Truncation,
-                        u"String or binary data would be truncated."_s);
+                        u"String or binary data would be truncated ([PostgreSQL] "_s + message + u")."_s);
     if (state == u"40P01" || state == u"40001")
         return adoError(AdoErrorNumber::Unspecified, u"40001"_s, 1205,
                         u"Transaction was deadlocked on lock resources with another process and has been "

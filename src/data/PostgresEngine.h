@@ -26,6 +26,10 @@ public:
     QVariant toEngineValue(const QVariant& value, int adoType) const override;
     QStringList tables(const QSqlDatabase& db) const override;
     QStringList columns(const QSqlDatabase& db, const QString& catalog, const QString& table) const override;
+    /// A session advisory lock of the two-key space (apart from the one-key locks the translated
+    /// statements take), keyed on the name's digest.
+    std::optional<bool> trySessionLock(QSqlDatabase& db, const QString& name, AdoError* error) const override;
+    void releaseSessionLock(QSqlDatabase& db, const QString& name) const override;
     /// Only the open database itself can be chosen: a PostgreSQL connection stays on its database.
     bool useDatabase(QSqlDatabase& db, const QString& name, AdoError* error) const override;
 

@@ -103,6 +103,23 @@ void SqlEngine::setCommandTimeout(QSqlDatabase&, int) const {}
 
 void SqlEngine::setIsolationLevel(QSqlDatabase&, int) const {}
 
+std::optional<bool> SqlEngine::trySessionLock(QSqlDatabase&, const QString&, AdoError*) const
+{
+    return std::nullopt;
+}
+
+void SqlEngine::releaseSessionLock(QSqlDatabase&, const QString&) const {}
+
+QString SqlEngine::localFile(const QSqlDatabase&) const
+{
+    return {};
+}
+
+void SqlEngine::closeMovedDatabase(QSqlDatabase& db) const
+{
+    db.close();
+}
+
 std::unique_ptr<SqlEngine> SqlEngine::forConnectionString(const ConnectionString& cs, AdoError* error)
 {
     if (cs.text().trimmed().isEmpty()) {

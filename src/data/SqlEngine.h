@@ -58,6 +58,17 @@ public:
     /// running or waiting for another session's lock after `seconds` fails with ADO's time-out error
     /// (AdoErrorNumber::Timeout). 0 waits without limit. The default applies nothing.
     virtual void setCommandTimeout(QSqlDatabase& db, int seconds) const;
+    /// Takes, without waiting, the lock `name` for the session of `db` until releaseSessionLock() or
+    /// the end of the session (the server drops it with a lost link or a crashed program): true when
+    /// taken, false when another session holds it, nullopt when the engine keeps no such locks, so
+    /// the caller must lock elsewhere. `error` is filled when the request itself failed (false).
+    virtual std::optional<bool> trySessionLock(QSqlDatabase& db, const QString& name, AdoError* error) const;
+    virtual void releaseSessionLock(QSqlDatabase& db, const QString& name) const;
+    /// Closes `db`, whose database file was deleted or replaced while open, and removes what the
+    /// closed connection leaves beside the path and would be applied to whatever file is there
+    /// next (a write-ahead log). The default closes it.
+    virtual void closeMovedDatabase(QSqlDatabase& db) const;
+
     /// Applies ADO's isolation level code (256 read uncommitted, 4096 read committed, 65536 repeatable
     /// read, 1048576 serializable) to the transactions of `db`, where the engine has one. The default
     /// applies nothing.
@@ -76,6 +87,9 @@ public:
     /// A value as the engine's driver should bind it into a column of ADO type `adoType` (dates
     /// become the text form the engine compares, for one). The default binds it unchanged.
     virtual QVariant toEngineValue(const QVariant& value, int adoType) const;
+
+    /// The file the open database lives in, for an embedded engine; empty for a server.
+    virtual QString localFile(const QSqlDatabase& db) const;
 
     /// Tables and views of the open database.
     virtual QStringList tables(const QSqlDatabase& db) const;

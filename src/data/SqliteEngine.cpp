@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -19,6 +20,11 @@
 
 #include <sqlite3.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -88,9 +94,15 @@ AdoError constraintError(int code, const QString& message)
     case SQLITE_CONSTRAINT_CHECK: {
         // Text columns keep their declared size only through CHECK (length(...) <= n) constraints.
         const QString name = after(message, u"constraint failed:");
-        if (speaksOfLength(name))
+        if (speaksOfLength(name)) {
+            // The column the operator's text did not fit, as newer SQL Servers name it.
+            static const QRegularExpression lengthOf(u"length\\(\\s*\"?(\\w+)\"?\\s*\\)"_s);
+            const QRegularExpressionMatch m = lengthOf.match(name);
             return adoError(AdoErrorNumber::DataOverflow, u"22001"_s, NativeError::Truncation,
-                            u"String or binary data would be truncated."_s);
+                            m.hasMatch() ? u"String or binary data would be truncated in column '%1'."_s.arg(
+                                               m.captured(1))
+                                         : u"String or binary data would be truncated."_s);
+        }
         return adoError(AdoErrorNumber::Integrity, u"23000"_s, NativeError::ReferenceViolation,
                         u"The statement conflicted with the CHECK constraint \"%1\"."_s.arg(name));
     }
@@ -302,6 +314,71 @@ bool SqliteEngine::mayCommit(const QSqlDatabase& db, AdoError* error) const
                               u" was deleted or replaced while it was open; the transaction was rolled back "
                               u"and nothing more is written."_s);
     return false;
+}
+
+namespace {
+
+struct FileIdentity
+{
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> identityOf(const QString& path)
+{
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
+// The files this process holds open, by identity (what /proc/self/fd lists).
+std::vector<FileIdentity> openFiles()
+{
+    std::vector<FileIdentity> files;
+    DIR* folder = ::opendir("/proc/self/fd");
+    if (!folder)
+        return files;
+    while (const dirent* entry = ::readdir(folder)) {
+        struct stat info
+        {
+        };
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end != entry->d_name && *end == '\0' && ::fstat(static_cast<int>(fd), &info) == 0)
+            files.push_back({info.st_dev, info.st_ino});
+    }
+    ::closedir(folder);
+    return files;
+}
+
+} // namespace
+
+QString SqliteEngine::localFile(const QSqlDatabase& db) const
+{
+    return databaseFile(db);
+}
+
+void SqliteEngine::closeMovedDatabase(QSqlDatabase& db) const
+{
+    const QString file = databaseFile(db);
+    const std::vector<FileIdentity> open = openFiles();
+    std::vector<std::pair<QString, FileIdentity>> ours;
+    for (const QString& suffix : {u"-wal"_s, u"-shm"_s, u"-journal"_s}) {
+        const std::optional<FileIdentity> beside = identityOf(file + suffix);
+        if (beside && std::find(open.begin(), open.end(), *beside) != open.end())
+            ours.emplace_back(file + suffix, *beside);
+    }
+    db.close();
+    // SQLite removes them itself when it can fold the log into the closed file; what is still there
+    // and still the same file is this connection's leftover.
+    for (const auto& [path, identity] : ours) {
+        if (identityOf(path) == identity)
+            QFile::remove(path);
+    }
 }
 
 std::optional<bool> SqliteEngine::inTransaction(const QSqlDatabase& db) const

@@ -24,6 +24,11 @@ public:
     bool transaction(QSqlDatabase& db, TransactionStep step, AdoError* error) const override;
     bool mayCommit(const QSqlDatabase& db, AdoError* error) const override;
     std::optional<bool> inTransaction(const QSqlDatabase& db) const override;
+    /// The write-ahead log and shared memory beside the path hold the closed file's pages: another
+    /// file opened at that path would take them for its own ("database disk image is malformed").
+    /// They are removed when they are still the ones this process had open.
+    void closeMovedDatabase(QSqlDatabase& db) const override;
+    QString localFile(const QSqlDatabase& db) const override;
     /// From the column's declared type; from the value's type for expressions.
     int adoType(const QSqlQuery& query, int column) const override;
     /// The declared length of a text column ("VARCHAR(15)" gives 15), also through a view; the

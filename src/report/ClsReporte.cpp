@@ -62,6 +62,7 @@ void ClsReporte::Prepara(int)
 {
     m_paginas = 0;
     m_cheques = 0;
+    m_numeros.clear();
 }
 
 int ClsReporte::DestinoArchivo(const QString& ruta)
@@ -120,6 +121,7 @@ void ClsReporte::ImprimeReporte(const QString& reporte, const QStringList&, cons
     // A start position serves one run only, whatever becomes of it.
     const int primera = m_primeraPosicion;
     m_primeraPosicion = 0;
+    m_numeros.clear();
 
     const QString path = rutaReporte(reporte);
     if (!QFileInfo(path).isFile())
@@ -149,6 +151,7 @@ void ClsReporte::ImprimeReporte(const QString& reporte, const QStringList&, cons
 
     const QString title = QFileInfo(path).completeBaseName();
     const QString calibrationFolder = carpetaCalibracion(layout);
+    bool complete = true;
     switch (m_destino) {
     case Archivo:
         ReportOutput::toPdf(model, m_archivo, PrinterCalibration::forPrinter(calibrationFolder, u"PDF"_s),
@@ -156,8 +159,8 @@ void ClsReporte::ImprimeReporte(const QString& reporte, const QStringList&, cons
         break;
     case Pantalla: {
         const QString printer = m_impresora;
-        ReportOutput::toPreview(model, printer, PrinterCalibration::forPrinter(calibrationFolder, printer),
-                                title, m_papel);
+        complete = ReportOutput::toPreview(
+            model, printer, PrinterCalibration::forPrinter(calibrationFolder, printer), title, m_papel);
         break;
     }
     default: {
@@ -165,5 +168,14 @@ void ClsReporte::ImprimeReporte(const QString& reporte, const QStringList&, cons
         ReportOutput::toPrinter(model, printer, PrinterCalibration::forPrinter(calibrationFolder, printer),
                                 title, m_papel);
     }
+    }
+    if (!complete)
+        return;
+    const int serie = ReportColumns::indexOf(u"SERIE"_s);
+    const int numero = ReportColumns::indexOf(u"NUMERO"_s);
+    for (const ReportRow& row : rows) {
+        if (serie < row.size() && numero < row.size() && !row.at(numero).isNull())
+            m_numeros << row.at(serie).toString().trimmed() + u'-' +
+                             QString::number(row.at(numero).toLongLong());
     }
 }

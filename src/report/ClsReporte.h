@@ -87,6 +87,10 @@ public:
     /// Pages and cheques of the last ImprimeReporte (0 before any).
     int paginasImpresas() const { return m_paginas; }
     int chequesImpresos() const { return m_cheques; }
+    /// The cheques ("B-100": series, "-", number) the last ImprimeReporte put on an output that is
+    /// complete: the file written whole, the job taken by the print server, the preview printed from.
+    /// Empty when it raised, or when the preview was closed without printing.
+    const QStringList& numerosImpresos() const { return m_numeros; }
 
     /// The full path of a report name: a name without a folder is taken in CarpetaReportes, ".rpt" is
     /// added when it has no extension.
@@ -105,4 +109,5 @@ private:
     int m_primeraPosicion = 0;
     int m_paginas = 0;
     int m_cheques = 0;
+    QStringList m_numeros;
 };

@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -37,13 +38,22 @@ void preparePaper(QPrinter& device, const PageModel& model, const QPageSize& pap
 void ReportOutput::toPdf(const PageModel& model, const QString& path, const PrinterCalibration& calibration,
                          const QString& title)
 {
-    QPdfWriter writer(path);
-    writer.setTitle(title);
-    writer.setCreator(u"Talonex"_s);
-    writer.setResolution(1200);
-    PagePainter::preparePage(writer, model.sheet);
-    if (!PagePainter(calibration).paintAll(writer, model))
-        fail(u"No se puede escribir el archivo \"%1\"."_s.arg(path));
+    // Through a work file renamed over the target only when every byte is on the disk: a full disk or
+    // a failed write leaves no half document that looks printed.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(u"No se puede escribir el archivo \"%1\": %2."_s.arg(path, file.errorString()));
+    bool painted = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(title);
+        writer.setCreator(u"Talonex"_s);
+        writer.setResolution(1200);
+        PagePainter::preparePage(writer, model.sheet);
+        painted = PagePainter(calibration).paintAll(writer, model);
+    }
+    if (!painted || file.error() != QFileDevice::NoError || !file.commit())
+        fail(u"No se puede escribir el archivo \"%1\": %2."_s.arg(path, file.errorString()));
 }
 
 QString ReportOutput::printerName(const QString& printer)
@@ -83,7 +93,7 @@ void ReportOutput::toPrinter(const PageModel& model, const QString& printer,
         fail(why);
 }
 
-void ReportOutput::toPreview(const PageModel& model, const QString& printer,
+bool ReportOutput::toPreview(const PageModel& model, const QString& printer,
                              const PrinterCalibration& calibration, const QString& title,
                              const QPageSize& paper)
 {
@@ -99,7 +109,8 @@ void ReportOutput::toPreview(const PageModel& model, const QString& printer,
     device.setFullPage(true);
     preparePaper(device, model, paper);
     PagePainter painter(calibration);
-    QtOperatorDialogs::showPrintPreview(device, title, [&](QPrinter* target) {
+    QString refusal;
+    const bool printed = QtOperatorDialogs::showPrintPreview(device, title, [&](QPrinter* target) {
         // The preview draws into a picture engine; the print button draws into the printer itself,
         // which must not get the preview-only background.
         QPainter probe(target);
@@ -109,5 +120,15 @@ void ReportOutput::toPreview(const PageModel& model, const QString& printer,
                 target->newPage();
             painter.paint(probe, model.pages[i], target->logicalDpiX(), target->logicalDpiY(), onScreen);
         }
+        if (onScreen)
+            return;
+        // Asked right after the job's own request, as the printer destination asks.
+        if (!probe.end() || target->printerState() == QPrinter::Error)
+            refusal = u"La impresora \"%1\" no aceptó el trabajo."_s.arg(target->printerName());
+        else if (target->outputFormat() == QPrinter::NativeFormat)
+            refusal = PrintQueue::refusal(target->printerName());
     });
+    if (printed && !refusal.isEmpty())
+        fail(refusal);
+    return printed;
 }

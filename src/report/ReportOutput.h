@@ -8,7 +8,8 @@
 
 /// The three destinations of a report run, all painting the same page model: a PDF file, a printer
 /// and the screen preview (modal; its print button prints what it shows). Failures raise
-/// RuntimeError ReportErrors::Destino.
+/// RuntimeError ReportErrors::Destino; a destination returns only when its output is complete (the
+/// file written whole and closed, the job accepted by the print server).
 class ReportOutput
 {
 public:
@@ -19,7 +20,8 @@ public:
     static void toPrinter(const PageModel& model, const QString& printer,
                           const PrinterCalibration& calibration, const QString& title,
                           const QPageSize& paper = QPageSize());
-    static void toPreview(const PageModel& model, const QString& printer,
+    /// True when the operator printed the pages from the preview; false when it was closed without.
+    static bool toPreview(const PageModel& model, const QString& printer,
                           const PrinterCalibration& calibration, const QString& title,
                           const QPageSize& paper = QPageSize());
 

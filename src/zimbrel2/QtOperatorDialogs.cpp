@@ -151,12 +151,14 @@ std::optional<QDate> QtOperatorDialogs::chooseDate(const QDate& initial)
     return dialog.selectedDate();
 }
 
-void QtOperatorDialogs::showPrintPreview(QPrinter& printer, const QString& title,
+bool QtOperatorDialogs::showPrintPreview(QPrinter& printer, const QString& title,
                                          const std::function<void(QPrinter*)>& paint)
 {
     QPrintPreviewDialog dialog(&printer, parentWindow());
     dialog.setObjectName(u"VistaPreviaReporte"_s);
     dialog.setWindowTitle(u"Vista previa: "_s + title);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
-    dialog.exec();
+    // The dialog is accepted only by its print button, once the printer dialog it opens is accepted
+    // and the pages are sent.
+    return dialog.exec() == QDialog::Accepted;
 }

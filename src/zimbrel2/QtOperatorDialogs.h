@@ -24,8 +24,9 @@ public:
     /// The print preview "VistaPreviaReporte", modal over the active window until the operator
     /// closes it. It asks nothing, so it is the real window whichever operator is installed.
     /// `paint` draws the pages into the printer it is given: the preview's, or `printer` itself when
-    /// the operator prints from the preview.
-    static void showPrintPreview(QPrinter& printer, const QString& title,
+    /// the operator prints from the preview. True when the operator printed from it (the preview's
+    /// print button, accepted in its printer dialog); false when it was closed without printing.
+    static bool showPrintPreview(QPrinter& printer, const QString& title,
                                  const std::function<void(QPrinter*)>& paint);
 
 private:

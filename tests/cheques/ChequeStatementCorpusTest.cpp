@@ -196,7 +196,8 @@ TEST_F(ChequeStatementCorpus, ValidationPayeeAndGenerationStatementsRun)
             PedidoGeneracion pedido{DemoDb::TestAccount, DemoDb::TestSeries, first, reimpresion, puesto};
             const ChequeFila& otra = filas.back();
             const QStringList sentencias = GeneracionCheques::sentenciasCheque(otra, pedido, libre + 1);
-            ASSERT_EQ(sentencias.size(), reimpresion ? 1 : 2);
+            // Normal mode: the number, the print row and the cheque's record as not yet printed.
+            ASSERT_EQ(sentencias.size(), reimpresion ? 1 : 3);
             expectRuns(u"sentenciasCheque"_s, [&] {
                 for (const QString& sql : sentencias)
                     EXPECT_EQ(executes(sql), 1) << sql.toStdString();
@@ -208,6 +209,12 @@ TEST_F(ChequeStatementCorpus, ValidationPayeeAndGenerationStatementsRun)
                   1);
         expectRuns(u"borraImpresion of the run"_s, [&] {
             EXPECT_EQ(executes(SentenciasCheques::borraImpresion(puesto, filtro.idBanco)), 3);
+        });
+        // The normal-mode cheque above left its record as not yet printed.
+        expectRuns(u"Pendientes"_s, [&] {
+            EXPECT_EQ(executes(SentenciasCheques::Pendientes::borra(
+                          puesto, filtro.idBanco, {NumeroCheque::compone(DemoDb::TestSeries, libre + 1)})),
+                      1);
         });
         DataGlobals::gDB().gCnn().close();
     }

@@ -1,9 +1,9 @@
 // Generation and printing end to end on the demo database: the numbers written to the accounting
 // lines, the print rows, the PDF the report prints, reprint, and the ways a run stops or fails.
-#include "ChequeWindowFixture.h"
+#include "GenerationFixture.h"
 
-#include "../report/PdfWords.h"
 #include "cheques/BloqueoPuesto.h"
+#include "data/AdoConnection.h"
 #include "zimbrel2/MessageBoxStyle.h"
 
 #include <QCheckBox>
@@ -18,70 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class Generation : public ChequeWindowFixture
-{
-protected:
-    void SetUp() override
-    {
-        ChequeWindowFixture::SetUp();
-        ASSERT_TRUE(ShippedFiles::install(u"IMPRESION_CHEQUES.rpt"_s, programFolder()));
-        m_pdf = folder() + u"/cheques.pdf"_s;
-    }
-
-    FrmTalonex& startPrintingToPdf(bool reimpresion = false, const QString& usuario = DemoDb::AdminUser)
-    {
-        start(reimpresion, usuario);
-        w().setArchivoPdf(m_pdf);
-        return w();
-    }
-
-    /// The cheque number of the accounting line of a voucher number of the test account.
-    QString numberOfVoucher(const QString& numero)
-    {
-        return scalar(
-                   u"SELECT NroComprobanteBancario FROM MV_ASIENTOS WHERE Cuenta = '1.1.02.02' AND Numero = '"_s +
-                   numero + u"' AND Tipo_Reg = 'C'"_s)
-            .toString();
-    }
-
-    int printRows() { return scalar(u"SELECT count(*) FROM AUX_IMPRESION"_s).toInt(); }
-    /// The print-table numbers in order, "100,101".
-    QString printNumbers()
-    {
-        return column(u"SELECT NUMERO FROM AUX_IMPRESION ORDER BY NUMERO"_s).join(u',');
-    }
-
-    /// F10 on the window, as the operator presses "Grabar".
-    void pressGrabar() { QTest::keyClick(&w(), Qt::Key_F10); }
-
-    void clickButton(const QString& name)
-    {
-        QPushButton* button = w().findChild<QPushButton*>(name);
-        ASSERT_NE(button, nullptr) << name.toStdString();
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
-    /// The ticks of the list, in its order ("x" ticked, "." not).
-    QString ticks()
-    {
-        QString out;
-        for (int i = 0; i < list()->topLevelItemCount(); ++i)
-            out += list()->topLevelItem(i)->checkState(0) == Qt::Checked ? u'x' : u'.';
-        return out;
-    }
-
-    /// Clicks the banner's cancel button as soon as the run lets events through.
-    void pressCancelDuringTheRun()
-    {
-        QTimer::singleShot(0, [] {
-            if (Lbf_CtrlDisplay* banner = gDisplay().ventana())
-                banner->findChild<QPushButton*>(u"CmdDisplayCancelar"_s)->click();
-        });
-    }
-
-    QString m_pdf;
-};
 
 TEST_F(Generation, TickThreeOfFiveNumbersTheLinesFillsThePrintTableAndPrints)
 {
@@ -101,11 +37,13 @@ TEST_F(Generation, TickThreeOfFiveNumbersTheLinesFillsThePrintTableAndPrints)
     EXPECT_EQ(numberOfVoucher(u"00000360"_s), u"B-102"_s);
     EXPECT_EQ(numberOfVoucher(u"00000363"_s), u"*-"_s);
 
-    // UPDATE then INSERT per cheque, each pair in its own transaction.
+    // UPDATE then INSERT per cheque, each pair in its own transaction (with the cheque's record as
+    // not yet printed).
     QStringList kinds;
     for (const QString& s : m_sent) {
         const QString first = s.section(u' ', 0, 0).toUpper();
-        if (first == u"UPDATE" || first == u"INSERT" || first == u"DELETE")
+        if ((first == u"UPDATE" || first == u"INSERT" || first == u"DELETE") &&
+            (s.contains(u"AUX_IMPRESION"_s) || s.contains(u"MV_ASIENTOS"_s)))
             kinds << first;
     }
     EXPECT_EQ(kinds, (QStringList{u"DELETE"_s, u"UPDATE"_s, u"INSERT"_s, u"UPDATE"_s, u"INSERT"_s,
@@ -492,7 +430,10 @@ TEST_F(Generation, ThePreviewShowsTheChequesBeforeAnythingPrints)
         }
     });
     watcher.start();
+    // Closed without printing: the cheque is numbered and not on paper, and the operator is told.
+    op().answerMessage(MsgAnswer::No, u"No se imprimieron los cheques B-100: la vista previa se cerro"_s);
     w().Morvane1_click(u"GRABAR"_s);
+    verifyOperator();
     EXPECT_EQ(shown, u"VistaPreviaReporte"_s);
     EXPECT_EQ(printRows(), 1);
     EXPECT_FALSE(QFile::exists(m_pdf)); // the preview, not the file
@@ -530,14 +471,16 @@ TEST_F(Generation, ASecondRunKeepsOnlyItsOwnPrintRowsAndAmountsGoInWithAPoint)
 
 namespace {
 
-// Two ways a print row is not written without an error left on the connection: a trigger that
-// drops the row, and a truncation, which the data layer clears from the errors as the server's
-// warning it is. Either way the cheque's number goes back and the next cheque takes it.
+// Two ways a print row is not written: a trigger that drops the row without an error, and a
+// truncation, which the run reports with the server's own words although the data layer clears it
+// from the errors of an ordinary statement. Either way the cheque's number goes back and the next
+// cheque takes it.
 struct UnwrittenPrintRow
 {
     const char* name;
     std::vector<EngineStatement> schema;
     const char16_t* numbers; // of vouchers 341, 348 and 354
+    const char16_t* reason;  // what the box says
 };
 
 void PrintTo(const UnwrittenPrintRow& row, std::ostream* out)
@@ -559,7 +502,7 @@ TEST_P(GenerationUnwrittenPrintRow, UndoesItsNumber)
     tick(0);
     tick(1);
     tick(2);
-    op().answerMessage(MsgAnswer::Ignore, u"La fila de impresion no se grabo"_s);
+    op().answerMessage(MsgAnswer::Ignore, QString::fromUtf16(GetParam().reason));
     op().answerMessage(MsgAnswer::Ok, u"Se generaron 2 de 3 cheques marcados"_s);
     pressGrabar();
     verifyOperator();
@@ -581,7 +524,8 @@ INSTANTIATE_TEST_SUITE_P(
               u"CREATE FUNCTION descarta() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RETURN NULL; "
               u"END$$; CREATE TRIGGER descarta BEFORE INSERT ON aux_impresion FOR EACH ROW WHEN "
               u"(NEW.nombre COLLATE \"default\" ILIKE 'Ferret%') EXECUTE FUNCTION descarta()"_s}},
-            u"B-100 *- B-101"},
+            u"B-100 *- B-101",
+            u"La fila de impresion no se grabo"},
         // The first payee has 42 characters, the others 34 and 36.
         UnwrittenPrintRow{
             "Truncated",
@@ -597,7 +541,8 @@ INSTANTIATE_TEST_SUITE_P(
               u"NUMERIC(18,2), importeenletra VARCHAR(255) COLLATE tsql_ci, serie VARCHAR(1) COLLATE "
               u"tsql_ci, "
               u"numero INTEGER); GRANT ALL ON aux_impresion TO \"TESSARO\", \"JPEREZ\""_s}},
-            u"*- B-100 B-101"}),
+            u"*- B-100 B-101",
+            u"String or binary data would be truncated"}),
     [](const ::testing::TestParamInfo<UnwrittenPrintRow>& info) { return std::string(info.param.name); });
 
 TEST_F(Generation, ANumberWrittenWithLeadingZerosIsTakenAndTheGuardLocksWhatItReads)
@@ -694,9 +639,10 @@ TEST_F(Generation, ARunIsRefusedWhileAnotherRunOfTheSameWorkstationKeyHoldsIt)
     load();
     tick(0);
     {
-        // The other run: the same key on the same database.
-        const DB_Dll& db = DataGlobals::gDB();
-        BloqueoPuesto otra(db.gServidor + u'|' + db.gDBName, appState().gPuestoUsuario);
+        // The other run: the same key on the same database, in a session of its own.
+        AdoConnection sesion;
+        sesion.open(DataGlobals::gDB().gCnn().connectionString());
+        BloqueoPuesto otra(sesion, appState().gPuestoUsuario);
         ASSERT_EQ(otra.toma(), BloqueoPuesto::Resultado::Tomado);
         op().answerMessage(MsgAnswer::Ok, u"Ya se estan generando cheques en este puesto con la clave "_s +
                                               appState().gPuestoUsuario);

@@ -3,7 +3,6 @@
 // workstation key. After each trial the numbering invariant is checked with SQL: no number twice on
 // the account, no cheque numbered twice, every cheque a run numbered with exactly one print row, no
 // print row without its number.
-#include "cheques/BloqueoPuesto.h"
 #include "demo/DemoDatabase.h"
 #include "support/DemoDbFixture.h"
 #include "support/QStringPrinter.h"
@@ -15,6 +14,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -129,22 +129,28 @@ protected:
 
     /// A talonex process of its own workstation key (the operating-system user `puesto`) working
     /// `guion` unattended, printing to a PDF file of its own.
-    QProcess* lanza(const QString& puesto, const QString& guion)
+    /// `servidor` and `temporal` reach the same database by another spelling and keep temporary files
+    /// elsewhere; `pdf` is where it prints.
+    QProcess* lanza(const QString& puesto, const QString& guion, const QString& servidor = {},
+                    const QString& temporal = {}, const QString& pdf = {})
     {
         auto proceso = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString temp = temporal.isEmpty() ? folder() + u"/temp"_s : temporal;
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         env.insert(u"USER"_s, puesto);
-        env.insert(u"TEMP"_s, folder() + u"/temp"_s);
-        env.insert(u"TMP"_s, folder() + u"/temp"_s);
+        env.insert(u"TEMP"_s, temp);
+        env.insert(u"TMP"_s, temp);
+        env.insert(u"TMPDIR"_s, temp);
         env.insert(u"TALONEX_INI_DIR"_s, folder());
         proceso->setProcessEnvironment(env);
         proceso->setWorkingDirectory(folder());
         proceso->start(m_binario,
-                       {u"--pdf"_s, folder() + u"/"_s + puesto + u".pdf"_s, u"--corrida"_s, guion,
-                        u"@Server="_s + serverParameter() + u"; @DbName=TALONEX_DEMO; @Usuario="_s +
-                            DemoDb::AdminUser + u"; @Password=demo; @UsuarioLogeado="_s + DemoDb::AdminUser +
-                            u"; @Caja=1;"_s});
+                       {u"--pdf"_s, pdf.isEmpty() ? folder() + u"/"_s + puesto + u".pdf"_s : pdf,
+                        u"--corrida"_s, guion,
+                        u"@Server="_s + (servidor.isEmpty() ? serverParameter() : servidor) +
+                            u"; @DbName=TALONEX_DEMO; @Usuario="_s + DemoDb::AdminUser +
+                            u"; @Password=demo; @UsuarioLogeado="_s + DemoDb::AdminUser + u"; @Caja=1;"_s});
         EXPECT_TRUE(proceso->waitForStarted(10000)) << proceso->errorString().toStdString();
         m_procesos.push_back(std::move(proceso));
         return m_procesos.back().get();
@@ -156,12 +162,27 @@ protected:
                QString::number(marcar) + u"; corridas="_s + QString::number(corridas) + u";"_s + extra;
     }
 
-    /// Waits for the process to end by itself; false when it did not within the bound or did not
-    /// end well.
-    static bool termina(QProcess* proceso, int ms = 90000)
+    /// Waits for the process to end by itself; false when it did not within the bound, crashed, or
+    /// exited otherwise than `codigo` (0: every run numbered and printed all it was asked to; 1: some
+    /// run did not; -1: either).
+    static bool termina(QProcess* proceso, int codigo = 0, int ms = 90000)
     {
-        return proceso->waitForFinished(ms) && proceso->exitStatus() == QProcess::NormalExit &&
-               proceso->exitCode() == 0;
+        if (!proceso->waitForFinished(ms) || proceso->exitStatus() != QProcess::NormalExit)
+            return false;
+        return codigo < 0 ? proceso->exitCode() == 0 || proceso->exitCode() == 1
+                          : proceso->exitCode() == codigo;
+    }
+
+    /// The cheques of a workstation key on record as numbered and not yet printed.
+    QSet<qint64> pendientesDe(const QString& puesto)
+    {
+        QSet<qint64> out;
+        for (const QString& n :
+             column(u"SELECT CAST(substr(CHEQUE, 3) AS INTEGER) FROM TALONEX_PENDIENTES WHERE "_s
+                    u"CUENTA = '"_s +
+                    Cuenta + u"' AND USUARIO LIKE '%|"_s + puesto + u"'"_s))
+            out << n.toLongLong();
+        return out;
     }
 
     /// The runs a process's output reports, in order.
@@ -287,9 +308,14 @@ TEST_P(RunTrialsOfWorkstations, NumberingFromOneChequebookAtOnceNeverGiveANumber
     for (qsizetype i = 0; i < puestos.size(); ++i) {
         SCOPED_TRACE(puestos[i].toStdString());
         if (i != matado) {
-            ASSERT_TRUE(termina(procesos[i]));
+            // A run stopped by a number another workstation took meanwhile did not number all it
+            // was asked to: that process says so with its exit code.
+            ASSERT_TRUE(termina(procesos[i], -1));
         }
         const QString salida = QString::fromUtf8(procesos[i]->readAllStandardOutput());
+        if (i != matado && procesos[i]->exitCode() == 0) {
+            EXPECT_FALSE(salida.contains(u"termino con un error"_s)) << salida.toStdString();
+        }
         const std::vector<Corrida> runs = corridas(salida);
         for (const Corrida& r : runs) {
             generados += r.generados;
@@ -358,7 +384,8 @@ TEST_F(RunTrials, AGeneratingProcessKilledAtARandomMomentLeavesTheNumberingWhole
     for (int trial = 0; trial < 3; ++trial) {
         SCOPED_TRACE(trial);
         const qsizetype antes = numerosDeLaCuenta().size();
-        QProcess* proceso = lanza(u"MATADO"_s, guion(3, 10));
+        // What an earlier trial's killed run left unprinted is printed first.
+        QProcess* proceso = lanza(u"MATADO"_s, guion(3, 10, u" pendientes=imprimir"_s));
         // Once it has numbered, at a random moment of its work.
         QElapsedTimer reloj;
         reloj.start();
@@ -384,18 +411,37 @@ TEST_F(RunTrials, AGeneratingProcessKilledAtARandomMomentLeavesTheNumberingWhole
                 informados << n;
         const QList<qint64> todos = numerosDeLaCuenta();
         const QSet<qint64> impresos = impresionDe(u"MATADO"_s);
+        // ... and stays on record as not yet printed, however far its printing went.
+        const QSet<qint64> pendientes = pendientesDe(u"MATADO"_s);
         for (qsizetype i = antes; i < todos.size(); ++i) {
             if (!informados.contains(todos[i])) {
                 EXPECT_TRUE(impresos.contains(todos[i])) << todos[i];
+                EXPECT_TRUE(pendientes.contains(todos[i])) << todos[i];
             }
         }
     }
 
-    // A new run under the same key is not refused by the killed run's lock and continues at the
-    // next number.
+    // A new run under the same key never clears what the killed run left unprinted in silence: it
+    // names the numbers and stops, with nothing numbered and the print rows as they were.
     const qint64 ultimo = numerosDeLaCuenta().last();
-    QProcess* nuevo = lanza(u"MATADO"_s, guion(1, 1));
+    const QSet<qint64> sinPapel = pendientesDe(u"MATADO"_s);
+    if (!sinPapel.isEmpty()) {
+        const QSet<qint64> filas = impresionDe(u"MATADO"_s);
+        QProcess* detenido = lanza(u"MATADO"_s, guion(1, 1));
+        ASSERT_TRUE(termina(detenido, 1));
+        const QString dijo = QString::fromUtf8(detenido->readAllStandardOutput());
+        EXPECT_TRUE(dijo.contains(u"quedan pendientes de impresion "_s + m_serie + u'-'))
+            << dijo.toStdString();
+        EXPECT_EQ(numerosDeLaCuenta().last(), ultimo);
+        EXPECT_EQ(impresionDe(u"MATADO"_s), filas);
+        EXPECT_EQ(pendientesDe(u"MATADO"_s), sinPapel);
+    }
+
+    // Told to print them first, the next run does, and is not refused by the killed run's lock: it
+    // continues at the next number.
+    QProcess* nuevo = lanza(u"MATADO"_s, guion(1, 1, u" pendientes=imprimir"_s));
     ASSERT_TRUE(termina(nuevo));
+    EXPECT_TRUE(pendientesDe(u"MATADO"_s).isEmpty());
     const QString avisos = QString::fromUtf8(nuevo->readAllStandardError());
     const std::vector<Corrida> runs = corridas(QString::fromUtf8(nuevo->readAllStandardOutput()));
     ASSERT_EQ(runs.size(), 1u) << avisos.toStdString();
@@ -419,8 +465,17 @@ TEST_F(RunTrials, ASecondProcessUnderTheSameWorkstationKeyIsRefusedUntilTheFirst
     const QSet<qint64> suyas = impresionDe(u"MISMO"_s);
     ASSERT_EQ(suyas.size(), 2);
 
-    QProcess* segundo = lanza(u"MISMO"_s, guion(2, 1));
-    ASSERT_TRUE(termina(segundo));
+    // The second reaches the same database by another spelling of its folder (a symbolic link, a
+    // trailing slash) and keeps its temporary files elsewhere: on a server, the same server.
+    QString otraRuta;
+    if (!onPostgres()) {
+        ASSERT_TRUE(QFile::link(folder(), folder() + u"/enlace"_s));
+        otraRuta = u"file://"_s + folder() + u"/enlace/"_s;
+    }
+    ASSERT_TRUE(QDir().mkpath(folder() + u"/otro-temp"_s));
+    QProcess* segundo = lanza(u"MISMO"_s, guion(2, 1), otraRuta, folder() + u"/otro-temp"_s);
+    ASSERT_TRUE(termina(segundo, 1));
+    EXPECT_TRUE(QString::fromUtf8(segundo->readAllStandardOutput()).contains(u"termino con un error"_s));
     const QString avisos = QString::fromUtf8(segundo->readAllStandardError());
     EXPECT_TRUE(avisos.contains(u"Ya se estan generando cheques en este puesto con la clave "_s))
         << avisos.toStdString();
@@ -435,13 +490,47 @@ TEST_F(RunTrials, ASecondProcessUnderTheSameWorkstationKeyIsRefusedUntilTheFirst
     // The first dies with its run open: its lock is stale, and the key works again.
     primero->kill();
     ASSERT_TRUE(primero->waitForFinished(10000));
-    QProcess* tercero = lanza(u"MISMO"_s, guion(2, 1));
+    // Its two cheques never left the preview: the next run prints them first.
+    EXPECT_EQ(pendientesDe(u"MISMO"_s), suyas);
+    QProcess* tercero = lanza(u"MISMO"_s, guion(2, 1, u" pendientes=imprimir"_s));
     ASSERT_TRUE(termina(tercero));
+    EXPECT_TRUE(pendientesDe(u"MISMO"_s).isEmpty());
     const std::vector<Corrida> runs = corridas(QString::fromUtf8(tercero->readAllStandardOutput()));
     ASSERT_EQ(runs.size(), 1u) << QString::fromUtf8(tercero->readAllStandardError()).toStdString();
     EXPECT_EQ(runs[0].generados, 2);
     EXPECT_EQ(impresionDe(u"MISMO"_s).size(), 2);
     EXPECT_FALSE(impresionDe(u"MISMO"_s).intersects(suyas));
+    invariantes();
+}
+
+TEST_F(RunTrials, APdfThatDoesNotFitOnTheDiskIsReportedAndItsChequesStayPending)
+{
+    if (onPostgres())
+        GTEST_SKIP() << "the disk is the program's, whatever the database";
+    m_numeradosAntes = static_cast<int>(numerosDeLaCuenta().size());
+    // A disk of 16 KiB: no PDF of two cheques fits.
+    const QString lleno = folder() + u"/lleno"_s;
+    ASSERT_TRUE(QDir().mkpath(lleno));
+    QProcess mount;
+    mount.start(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=16k"_s, u"tmpfs"_s, lleno});
+    if (!mount.waitForFinished(10000) || mount.exitCode() != 0)
+        GTEST_SKIP() << "a small disk cannot be mounted here: " << mount.readAllStandardError().toStdString();
+    const auto desmonta = qScopeGuard([&] { QProcess::execute(u"umount"_s, {lleno}); });
+
+    QProcess* proceso = lanza(u"LLENO"_s, guion(2, 1), {}, {}, lleno + u"/cheques.pdf"_s);
+    ASSERT_TRUE(termina(proceso, 1));
+    const QString salida = QString::fromUtf8(proceso->readAllStandardOutput());
+    const QString avisos = QString::fromUtf8(proceso->readAllStandardError());
+    const std::vector<Corrida> runs = corridas(salida);
+    ASSERT_EQ(runs.size(), 1u) << salida.toStdString() << avisos.toStdString();
+    EXPECT_EQ(runs[0].generados, 2);
+    EXPECT_TRUE(salida.contains(u", 0 impresos"_s)) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(u"no impresos "_s + m_serie + u'-')) << salida.toStdString();
+    EXPECT_TRUE(avisos.contains(u"No space left on device"_s) || avisos.contains(u"espacio"_s))
+        << avisos.toStdString();
+    // No half document that looks printed.
+    EXPECT_FALSE(QFile::exists(lleno + u"/cheques.pdf"_s));
+    EXPECT_EQ(pendientesDe(u"LLENO"_s).size(), 2);
     invariantes();
 }
 
