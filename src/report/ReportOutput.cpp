@@ -6,6 +6,8 @@
 #include "zimbrel2/QtOperatorDialogs.h"
 #include "zimbrel2/RuntimeError.h"
 
+#include <QBuffer>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPaintEngine>
 #include <QPainter>
@@ -13,6 +15,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -38,22 +41,44 @@ void preparePaper(QPrinter& device, const PageModel& model, const QPageSize& pap
 void ReportOutput::toPdf(const PageModel& model, const QString& path, const PrinterCalibration& calibration,
                          const QString& title)
 {
-    // Through a work file renamed over the target only when every byte is on the disk: a full disk or
-    // a failed write leaves no half document that looks printed.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(u"No se puede escribir el archivo \"%1\": %2."_s.arg(path, file.errorString()));
-    bool painted = false;
+    // The document is made whole in memory first, then written through a work file renamed over the
+    // target only when every byte is on the disk: a full disk leaves no half document that looks
+    // printed. QSaveFile reports a short write on a full disk as a success, so the count is checked.
+    QByteArray document;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&document);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setTitle(title);
         writer.setCreator(u"Talonex"_s);
         writer.setResolution(1200);
         PagePainter::preparePage(writer, model.sheet);
-        painted = PagePainter(calibration).paintAll(writer, model);
+        if (!PagePainter(calibration).paintAll(writer, model))
+            fail(u"No se puede escribir el archivo \"%1\"."_s.arg(path));
     }
-    if (!painted || file.error() != QFileDevice::NoError || !file.commit())
-        fail(u"No se puede escribir el archivo \"%1\": %2."_s.arg(path, file.errorString()));
+    const auto cannotWrite = [&path, &document](const QString& why) {
+        const QStorageInfo disk(QFileInfo(path).absolutePath());
+        if (disk.isValid() && disk.bytesAvailable() < document.size())
+            fail(u"No se puede escribir el archivo \"%1\": no queda espacio en el disco (%2 bytes libres, el "
+                 u"archivo ocupa %3)."_s.arg(path, QString::number(disk.bytesAvailable()),
+                                             QString::number(document.size())));
+        fail(u"No se puede escribir el archivo \"%1\": %2."_s.arg(path, why));
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        cannotWrite(file.errorString());
+    if (file.write(document) != document.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        file.commit();
+        cannotWrite(why);
+    }
+    if (!file.commit())
+        cannotWrite(file.errorString());
+    if (QFileInfo(path).size() != document.size()) {
+        QFile::remove(path);
+        cannotWrite(u"el archivo quedo incompleto"_s);
+    }
 }
 
 QString ReportOutput::printerName(const QString& printer)

@@ -266,7 +266,9 @@ TEST_F(Generation, ADatabaseFileDeletedDuringTheRunStopsItAndNothingPrints)
     tick(0);
     tick(1);
     // The file goes while the program holds it open, as a careless copy or clean-up would do it.
-    ASSERT_TRUE(QFile::remove(folder() + u"/TALONEX_DEMO.db"_s));
+    const QString archivo = folder() + u"/TALONEX_DEMO.db"_s;
+    ASSERT_TRUE(QFile::copy(archivo, folder() + u"/copia.db"_s));
+    ASSERT_TRUE(QFile::remove(archivo));
     op().answerMessage(MsgAnswer::Ok,
                        u"El archivo de la base de datos fue borrado o reemplazado durante la corrida"_s);
     pressGrabar();
@@ -274,6 +276,15 @@ TEST_F(Generation, ADatabaseFileDeletedDuringTheRunStopsItAndNothingPrints)
     EXPECT_TRUE(w().Fallo());
     EXPECT_FALSE(QFile::exists(m_pdf)) << "cheques printed from a database that is gone";
     EXPECT_EQ(w().ultimaCorrida().imprimir, false);
+
+    // The older copy is put back: nothing the stopped run left beside the path is applied to it.
+    EXPECT_FALSE(QFile::exists(archivo + u"-wal"_s));
+    ASSERT_TRUE(QFile::copy(folder() + u"/copia.db"_s, archivo));
+    QSqlQuery check(openMainDatabase());
+    ASSERT_TRUE(check.exec(u"PRAGMA integrity_check"_s)) << check.lastError().text().toStdString();
+    ASSERT_TRUE(check.next());
+    EXPECT_EQ(check.value(0).toString(), u"ok"_s);
+    EXPECT_TRUE(check.exec(u"SELECT count(*) FROM MV_ASIENTOS"_s)) << check.lastError().text().toStdString();
 }
 
 TEST_F(Generation, AnAmountTooLargeForTheWordsIsRefusedBeforeAnythingIsNumbered)

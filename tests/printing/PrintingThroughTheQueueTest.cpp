@@ -227,24 +227,28 @@ TEST_P(PrintingFailure, IsReportedNamingThePrinterAndTheNumbersStayWritten)
     startWindow();
     GetParam().breakIt(server());
     const QString message = QString(GetParam().message).replace(u"%S"_s, server().socketPath());
+    // The box names the cheques that did not print and why, and offers to print them again.
+    const QString notPrinted = u"No se imprimieron los cheques B-100 a B-102: "_s + message;
     if (GetParam().dialog) {
-        loadTickAndPrint({0, 1, 3}, Cheques, [&] { op().answerMessage(MsgAnswer::Abort, message); });
+        loadTickAndPrint({0, 1, 3}, Cheques, [&] { op().answerMessage(MsgAnswer::No, notPrinted); });
     } else {
         loadAndTick({0, 1, 3});
-        op().answerMessage(MsgAnswer::Abort, message);
+        op().answerMessage(MsgAnswer::No, notPrinted);
         QTest::keyClick(m_window->Lvw(), Qt::Key_F10);
     }
     ASSERT_FALSE(op().shown().isEmpty());
     const ScriptedOperator::Shown& box = op().shown().back();
-    EXPECT_EQ(box.title, u"Aviso al operador"_s);
-    EXPECT_TRUE(box.text.contains(u"Rutina: ACTUALIZAR DATOS"_s)) << box.text.toStdString();
+    EXPECT_EQ(box.title, u"Aviso al Operador!"_s);
+    EXPECT_EQ(box.buttons, (QList<int>{MsgAnswer::Yes, MsgAnswer::No}));
     verifyOperator();
     EXPECT_TRUE(m_window->Fallo());
-    // Numbered and in the print table: the reprint mode prints them once the printer is back.
+    // Numbered, in the print table and on record as not yet printed: the next run of the key names
+    // them and prints them first once the printer is back.
     EXPECT_EQ(numberOfVoucher(u"00000341"_s), u"B-100"_s);
     EXPECT_EQ(numberOfVoucher(u"00000348"_s), u"B-101"_s);
     EXPECT_EQ(numberOfVoucher(u"00000360"_s), u"B-102"_s);
     EXPECT_EQ(scalar(u"SELECT count(*) FROM AUX_IMPRESION"_s).toInt(), 3);
+    EXPECT_EQ(scalar(u"SELECT count(*) FROM TALONEX_PENDIENTES"_s).toInt(), 3);
     EXPECT_FALSE(QFile::exists(server().outputFile(Cheques)));
 }
 
