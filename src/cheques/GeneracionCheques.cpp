@@ -148,6 +148,7 @@ GeneracionCheques::Paso GeneracionCheques::generaCheque(ChequeFila& fila, const 
             registraFalla();
 
         if (ocupado && fallo.isEmpty()) {
+            m_ultimaFalla = u"el numero "_s + numero + u" o el cheque ya estaban tomados por otro puesto"_s;
             operatorDialogs().messageBox(u"El cheque "_s + descripcionCheque(fila) +
                                              u" no recibio el numero "_s + numero +
                                              u": otro puesto ya lo numero o ese numero ya esta usado en la "
@@ -173,6 +174,7 @@ GeneracionCheques::Paso GeneracionCheques::generaCheque(ChequeFila& fila, const 
                 MsgStyle::Critical, u"ACTUALIZAR DATOS"_s);
             return Paso::BaseCambiada;
         }
+        m_ultimaFalla = fallo;
         const int answer = operatorDialogs().messageBox(
             u"No se pudo generar el cheque "_s + descripcionCheque(fila) + u" con el numero "_s + numero +
                 u".\r\n"_s + fallo,
@@ -315,6 +317,7 @@ ResultadoGeneracion GeneracionCheques::genera(std::vector<ChequeFila*>& filas, c
             return terminaConFallo();
     }
     if (saltados > 0 || detenidoPorFallo) {
+        resultado.motivo = m_ultimaFalla;
         operatorDialogs().messageBox(u"Se generaron "_s + QString::number(resultado.generados) + u" de "_s +
                                          QString::number(resultado.marcados) +
                                          u" cheques marcados; se imprimen los "_s +

@@ -116,5 +116,7 @@ private:
     DB_Dll& m_db;
     ProgresoGeneracion& m_progreso;
     SentenciaFallida m_fallida;
+    /// Why the last cheque that was not generated was not.
+    QString m_ultimaFalla;
     bool m_bannerAbierto = false;
 };

@@ -99,6 +99,11 @@ std::optional<bool> SqlEngine::inTransaction(const QSqlDatabase&) const
     return std::nullopt;
 }
 
+AdoError SqlEngine::mapStatementError(const QSqlDatabase&, const QSqlError& error) const
+{
+    return mapError(error);
+}
+
 void SqlEngine::setCommandTimeout(QSqlDatabase&, int) const {}
 
 void SqlEngine::setIsolationLevel(QSqlDatabase&, int) const {}

@@ -76,6 +76,9 @@ public:
 
     /// The engine's failure as the error-collection entry SQL Server's provider would give.
     virtual AdoError mapError(const QSqlError& error) const = 0;
+    /// The failure of a statement just run on `db`, where the connection can tell more than the error
+    /// itself (the operating system's cause of an input/output error). The default is mapError().
+    virtual AdoError mapStatementError(const QSqlDatabase& db, const QSqlError& error) const;
 
     /// The ADO field type code of result column `column` of an active query.
     virtual int adoType(const QSqlQuery& query, int column) const;

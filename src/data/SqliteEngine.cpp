@@ -15,6 +15,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlResult>
+#include <QStorageInfo>
 #include <QUrl>
 #include <QtDebug>
 
@@ -25,6 +26,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -288,6 +290,22 @@ void SqliteEngine::prepareOpened(QSqlDatabase& db) const
         qWarning("SQLite: write-ahead log not used: %s", qUtf8Printable(pragma.lastError().text()));
 }
 
+AdoError SqliteEngine::mapStatementError(const QSqlDatabase& db, const QSqlError& error) const
+{
+    bool known = false;
+    const int code = error.nativeErrorCode().toInt(&known) & 0xff;
+    sqlite3* handle = connectionHandle(db);
+    if (known && handle &&
+        (code == SQLITE_FULL || (code == SQLITE_IOERR && sqlite3_system_errno(handle) == ENOSPC))) {
+        const QString file = databaseFile(db);
+        return adoError(
+            AdoErrorNumber::Unspecified, u"HY000"_s, 1105,
+            u"Could not allocate space for the database '%1': the disk is full (%2 bytes free)."_s.arg(
+                file, QString::number(QStorageInfo(QFileInfo(file).absolutePath()).bytesAvailable())));
+    }
+    return mapError(error);
+}
+
 bool SqliteEngine::transaction(QSqlDatabase& db, TransactionStep step, AdoError* error) const
 {
     QSqlQuery query(db);
@@ -297,7 +315,7 @@ bool SqliteEngine::transaction(QSqlDatabase& db, TransactionStep step, AdoError*
     if (query.exec(statement))
         return true;
     if (error)
-        *error = mapError(query.lastError());
+        *error = mapStatementError(db, query.lastError());
     return false;
 }
 
