@@ -72,7 +72,8 @@ QPushButton* NewButton(QWidget* parent, const QString& name, const QString& capt
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    button->setAutoDefault(false);
+    // Enter on a focused button presses that button; in a box it presses "Aceptar", the default.
+    button->setAutoDefault(true);
     return button;
 }
 

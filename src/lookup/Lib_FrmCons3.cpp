@@ -103,10 +103,11 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
     m_label1->setObjectName(u"Label1"_s);
     m_cmdTodos = new QPushButton(u"&Marcar"_s, m_picFields);
     m_cmdTodos->setObjectName(u"CmdTodos"_s);
-    m_cmdTodos->setAutoDefault(false);
     m_cmdNuevo = new QPushButton(u"N&uevo"_s, m_picFields);
     m_cmdNuevo->setObjectName(u"CmdNuevo"_s);
-    m_cmdNuevo->setAutoDefault(false);
+    // Enter on a focused button presses it, as on the buttons of the strip.
+    for (QPushButton* b : {m_cmdTodos, m_cmdNuevo})
+        b->setAutoDefault(true);
 
     m_list = new QTreeWidget(m_picFields);
     m_list->setObjectName(u"ListView1"_s);

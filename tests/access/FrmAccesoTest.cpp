@@ -176,6 +176,42 @@ TEST_F(Dialog, RegisteredConnectionsFillTheBoxesAndADoubleClickAccepts)
     EXPECT_EQ(dialog->TxtServidor()->text(), u"SRV01"_s);
 }
 
+TEST_F(Dialog, EnterPressesTheFocusedButtonAndAcceptsFromABox)
+{
+    writeBases();
+    const QByteArray before = ProgramFixture::readFile(basesPath());
+    const auto tabTo = [](QWidget* target) {
+        for (int i = 0; i < 12 && QApplication::focusWidget() != target; ++i)
+            press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), target);
+    };
+
+    // On "Registrar" Enter registers: here the connection exists, so the operator is told so.
+    auto dialog = showDialog();
+    type(dialog->TxtServidor(), u"srv01:1433"_s);
+    type(dialog->TxtDbName(), u"Empresa1"_s);
+    tabTo(button(dialog.get(), "CmdRegistrar"));
+    op().answerMessage(MsgAnswer::Ok, u"La conexion que intenta registrar ya existe "_s);
+    press(Qt::Key_Return);
+    verifyOperator();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(ProgramFixture::readFile(basesPath()), before);
+
+    // On "Cancelar" Enter cancels, however the focus came there.
+    tabTo(button(dialog.get(), "bcCancelar"));
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->Aceptar());
+
+    // In a box Enter presses "Aceptar", the default, also after the focus has been on another button.
+    dialog = showDialog();
+    tabTo(button(dialog.get(), "bcCancelar"));
+    tabTo(dialog->TxtServidor());
+    press(Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(dialog->Aceptar());
+}
+
 TEST_F(Dialog, AnEmptiedBoxGetsItsHintBackSelected)
 {
     auto dialog = showDialog();

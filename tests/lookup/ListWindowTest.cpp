@@ -169,6 +169,35 @@ TEST_F(ListWindow, F5WithTheContainsPatternAndAnApostropheInTheText)
     w->hide();
 }
 
+TEST_F(ListWindow, EnterPressesTheFocusedButtonNotAceptar)
+{
+    auto w = open(Suppliers);
+    const int all = w->ListView1()->topLevelItemCount();
+    const auto tabTo = [](QWidget* target) {
+        for (int i = 0; i < 12 && QApplication::focusWidget() != target; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), target);
+    };
+
+    // "&Nueva Busqueda" goes back to the first statement; the window stays open.
+    QTest::keyClicks(w->CmbSearch(0), u"o'brien"_s);
+    QTest::keyClick(w->CmbSearch(0), Qt::Key_F5);
+    ASSERT_LT(w->ListView1()->topLevelItemCount(), all);
+    tabTo(w->findChild<QPushButton*>(u"CmdNueva"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->ListView1()->topLevelItemCount(), all);
+    EXPECT_TRUE(w->ValorDevuelto.isEmpty());
+
+    // "&Cancelar" returns nothing although a row is selected.
+    w->ListView1()->setCurrentItem(w->ListView1()->topLevelItem(2));
+    w->ValorDevuelto = u"anterior"_s;
+    tabTo(w->findChild<QPushButton*>(u"CmdCancelar"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->ValorDevuelto.isEmpty());
+}
+
 TEST_F(ListWindow, CancelEscapeAndTheCloseBoxReturnNothing)
 {
     Lib_ClsCons3& request = Lib_ClsCons3::instance();
