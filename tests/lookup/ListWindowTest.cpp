@@ -256,7 +256,12 @@ TEST_F(ListWindow, TickedRowsAreReturnedAndMarcarInvertsThem)
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             EXPECT_EQ(list->topLevelItem(i)->checkState(0), Qt::Unchecked);
         list->topLevelItem(1)->setCheckState(0, Qt::Checked);
-        d->findChild<QPushButton*>(u"CmdTodos"_s)->click();
+        // "&Marcar" stands above the list, where the operator can click it.
+        auto* marcar = d->findChild<QPushButton*>(u"CmdTodos"_s);
+        ASSERT_TRUE(marcar->isVisible());
+        EXPECT_EQ(marcar->text(), u"&Marcar"_s);
+        EXPECT_LE(marcar->mapTo(d, QPoint(0, marcar->height())).y(), list->mapTo(d, QPoint(0, 0)).y());
+        QTest::mouseClick(marcar, Qt::LeftButton);
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             if (i != 1)
                 expected << list->topLevelItem(i)->text(1);
@@ -269,6 +274,13 @@ TEST_F(ListWindow, TickedRowsAreReturnedAndMarcarInvertsThem)
                            u"1.1.02.02 1.1.02.04"_s);
     EXPECT_EQ(request.Valores, expected);
     EXPECT_FALSE(request.Checks);
+
+    // A list without tick boxes has nothing to invert: its rows get no boxes.
+    auto w = open(Suppliers);
+    QTest::mouseClick(w->findChild<QPushButton*>(u"CmdTodos"_s), Qt::LeftButton);
+    const QVariant box = w->ListView1()->topLevelItem(0)->data(0, Qt::CheckStateRole);
+    EXPECT_FALSE(box.isValid());
+    w->hide();
 }
 
 TEST_F(ListWindow, ValoresDefaultTicksTheRowsItNames)
