@@ -356,7 +356,7 @@ TEST_F(ListWindow, QuantityKeysChangeTheQuantityCellAndTheTick)
     EXPECT_EQ(row->checkState(0), Qt::Checked);
     ASSERT_EQ(op().shown().size(), 1);
     EXPECT_EQ(op().shown()[0].title, u"Carga de Datos"_s);
-    EXPECT_EQ(op().shown()[0].detail, u"0.00"_s);
+    EXPECT_EQ(op().shown()[0].detail, u"0"_s);
     // A cancelled box leaves the row alone; 0 takes it out.
     op().answerInput(std::nullopt);
     QTest::keyClick(list, Qt::Key_Insert, Qt::ShiftModifier);
@@ -365,6 +365,43 @@ TEST_F(ListWindow, QuantityKeysChangeTheQuantityCellAndTheTick)
     QTest::keyClick(list, Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(row->text(2), u"0.00"_s);
     EXPECT_EQ(row->checkState(0), Qt::Unchecked);
+    w->hide();
+}
+
+TEST_F(ListWindow, AcceptingTheOfferedQuantityKeepsTheQuantity)
+{
+    auto w = std::make_unique<Lib_FrmCons3>();
+    w->sql =
+        u"SELECT IDARTICULO, DESCRIPCION, '0.00' AS [**Cantidad**] FROM VT_MA_ARTICULOS ORDER BY IDARTICULO"_s;
+    w->CheckBoxes = true;
+    w->UsaCantidades = true;
+    w->show();
+    QTreeWidget* list = w->ListView1();
+    QTreeWidgetItem* row = list->topLevelItem(0);
+    list->setCurrentItem(row);
+    // The operator looks at what the box offers (first box cancelled) and takes it as it stands.
+    const auto offerAndAccept = [&] {
+        op().clear();
+        op().answerInput(std::nullopt);
+        QTest::keyClick(list, Qt::Key_Insert, Qt::ShiftModifier);
+        const QString offered = op().shown().value(0).detail;
+        op().answerInput(offered);
+        QTest::keyClick(list, Qt::Key_Insert, Qt::ShiftModifier);
+        return offered;
+    };
+    for (const RegionalSettings& settings :
+         {RegionalSettings::argentina(), RegionalSettings::unitedStates()}) {
+        RegionalSettings::setCurrent(settings);
+        row->setText(2, u"0.00"_s);
+        QTest::keyClick(list, Qt::Key_Insert);
+        QTest::keyClick(list, Qt::Key_Insert);
+        ASSERT_EQ(row->text(2), u"2.0"_s);
+        EXPECT_EQ(offerAndAccept(), u"2"_s);
+        EXPECT_EQ(row->text(2), u"2.00"_s);
+        row->setText(2, u"1234.50"_s);
+        EXPECT_EQ(offerAndAccept(), u"1234"_s + settings.decimalSeparator + u"5"_s);
+        EXPECT_EQ(row->text(2), u"1234.50"_s);
+    }
     w->hide();
 }
 
