@@ -198,7 +198,7 @@ QWidget* FrmTalonex::construyeCheques()
     serie->setMaximumWidth(40);
     desde->setMaximumWidth(140);
     hasta->setMaximumWidth(140);
-    numeracion->addWidget(etiqueta(u"&Numerar desde:"_s, desde));
+    numeracion->addWidget(etiqueta(u"N&umerar desde:"_s, desde));
     numeracion->addWidget(desde);
     m_lblHasta = etiqueta(u"Hasta"_s, hasta, u"lblHasta"_s);
     numeracion->addWidget(m_lblHasta);
