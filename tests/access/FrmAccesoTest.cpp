@@ -315,6 +315,48 @@ TEST_F(Dialog, APostgresServerIsHandedOnInItsServerForm)
     EXPECT_EQ(dialog->ServidorElegido(), u"pg://db.empresa.local"_s);
 }
 
+TEST_F(Dialog, RegisteredPostgresServersArePickedWithTheirPort)
+{
+    const ConexionRegistrada conPuerto{
+        ArchivoBases::NombreConexion(u"pg://db.empresa.local:5433"_s, u"Empresa1"_s), u"Empresa1"_s,
+        u"Empresa1"_s, u"Empresa1"_s, u"pg://db.empresa.local:5433"_s};
+    const ConexionRegistrada sinPuerto{
+        ArchivoBases::NombreConexion(u"pg://otro.empresa.local"_s, u"Empresa1"_s), u"Empresa1"_s,
+        u"Empresa1"_s, u"Empresa1"_s, u"pg://otro.empresa.local"_s};
+    ArchivoBases::Agrega(conPuerto);
+    ArchivoBases::Agrega(sinPuerto);
+    const QByteArray before = ProgramFixture::readFile(basesPath());
+    auto dialog = showDialog();
+    EXPECT_EQ(entries(*dialog),
+              (QStringList{u"PG://DB.EMPRESA.LOCAL / EMPRESA1"_s, u"PG://OTRO.EMPRESA.LOCAL / EMPRESA1"_s}));
+
+    struct Case
+    {
+        int row;
+        QString server;
+        QString port;
+    };
+    const Case cases[] = {{0, u"pg://db.empresa.local:5433"_s, u"5433"_s},
+                          {1, u"pg://otro.empresa.local"_s, u"5432"_s}};
+    for (const Case& c : cases) {
+        clickEntry(*dialog, c.row);
+        EXPECT_EQ(dialog->CboPlataformaDB()->currentIndex(), frmAcceso::PostgreSQL) << c.row;
+        EXPECT_EQ(dialog->TxtPuerto()->text(), c.port) << c.row;
+        EXPECT_EQ(dialog->TxtDbName()->text(), u"Empresa1"_s) << c.row;
+        // The server goes to the data layer with its port.
+        EXPECT_EQ(dialog->ServidorElegido(), c.server) << c.row;
+    }
+
+    // The same server and database again, in other letters, is a duplicate.
+    type(dialog->TxtServidor(), u"PG://Db.Empresa.Local:5433"_s);
+    type(dialog->TxtDbName(), u"EMPRESA1"_s);
+    op().answerMessage(MsgAnswer::Ok, u"La conexion que intenta registrar ya existe "_s);
+    click(dialog.get(), "CmdRegistrar");
+    verifyOperator();
+    EXPECT_EQ(ProgramFixture::readFile(basesPath()), before);
+    click(dialog.get(), "bcCancelar");
+}
+
 TEST_F(Dialog, AFolderThatDoesNotAnswerIsNotRegistered)
 {
     ArchivoBases::Agrega(Srv01);
