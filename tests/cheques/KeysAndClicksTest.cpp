@@ -1,6 +1,7 @@
 // The cheque window worked only through its real inputs: access keys, the toolbar's buttons and
 // keys, the fields' Enter, clicks on the list's headers.
 #include "ChequeWindowFixture.h"
+#include "zimbrel2/WholeCharacters.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -89,6 +90,24 @@ TEST_F(KeysAndClicks, EveryAccessKeyHasOneOwnerAndReachesIt)
         return true;
     };
     EXPECT_TRUE(QTest::qWaitFor(noneTicked));
+}
+
+TEST_F(KeysAndClicks, ACharacterThatDoesNotFitTheSeriesIsNotTyped)
+{
+    startActive();
+    fillTestAccount();
+    QLineEdit* serie = field(u"Serie"_s);
+    serie->clear();
+    QTest::mouseClick(serie, Qt::LeftButton);
+    // One key that types two UTF-16 units, as an emoji from the keyboard's picker does.
+    QTest::sendKeyEvent(QTest::Click, serie, Qt::Key_unknown, u"🐧"_s, Qt::NoModifier);
+    EXPECT_EQ(serie->text(), QString());
+    QTest::keyClicks(serie, DemoDb::TestSeries);
+    EXPECT_EQ(serie->text(), DemoDb::TestSeries);
+    QTest::mouseClick(w().findChild<QPushButton*>(u"CmdCargar"_s), Qt::LeftButton);
+    EXPECT_EQ(list()->topLevelItemCount(), DemoDb::TestUnnumberedCheques);
+    for (const QString& statement : m_sent)
+        EXPECT_TRUE(WholeCharacters::isWhole(statement)) << statement.toStdString();
 }
 
 } // namespace
