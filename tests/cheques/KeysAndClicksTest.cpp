@@ -20,15 +20,6 @@ namespace {
 class KeysAndClicks : public ChequeWindowFixture
 {
 protected:
-    /// The window started and active, so that its access keys and shortcuts reach it.
-    FrmTalonex& startActive(bool reimpresion = false)
-    {
-        FrmTalonex& window = start(reimpresion);
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        return window;
-    }
-
     static QChar accessKey(const QString& caption)
     {
         static const QRegularExpression amp(u"&([^&])"_s);
@@ -64,7 +55,7 @@ protected:
 TEST_F(KeysAndClicks, EveryAccessKeyHasOneOwnerAndReachesIt)
 {
     for (bool reimpresion : {false, true}) {
-        startActive(reimpresion);
+        start(reimpresion);
         for (const auto& [key, owners] : accessKeys())
             EXPECT_EQ(owners.size(), 1)
                 << "Alt+" << QString(key).toStdString() << ": " << owners.join(u", "_s).toStdString();
@@ -72,7 +63,7 @@ TEST_F(KeysAndClicks, EveryAccessKeyHasOneOwnerAndReachesIt)
     }
 
     // Alt+U goes to the first number; Alt+N presses "&Ninguno", which unticks every row.
-    startActive();
+    start();
     fillTestAccount();
     QTest::mouseClick(w().findChild<QPushButton*>(u"CmdCargar"_s), Qt::LeftButton);
     ASSERT_GT(list()->topLevelItemCount(), 1);
@@ -94,7 +85,7 @@ TEST_F(KeysAndClicks, EveryAccessKeyHasOneOwnerAndReachesIt)
 
 TEST_F(KeysAndClicks, ACharacterThatDoesNotFitTheSeriesIsNotTyped)
 {
-    startActive();
+    start();
     fillTestAccount();
     QLineEdit* serie = field(u"Serie"_s);
     serie->clear();

@@ -400,7 +400,8 @@ TEST_F(List, TheStatusLineCountsTicksTotalsAndSaysWhatARunDid)
     QTest::keyClick(list(), Qt::Key_Space);
     op().answerPrinter(std::nullopt);
     // The banner of the last run took the activation with it, as a window manager gives it back.
-    QApplication::setActiveWindow(&w());
+    w().activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w()));
     QTest::keyClick(&w(), Qt::Key_F10);
     EXPECT_EQ(estado->text(), u"Se canceló la elección de impresora: no se numeró ningún cheque"_s);
     EXPECT_EQ(field(u"NumerarDesde"_s)->text(), u"103"_s);

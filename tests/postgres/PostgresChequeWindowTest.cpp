@@ -63,7 +63,8 @@ protected:
         m_window = std::make_unique<FrmTalonex>();
         EXPECT_TRUE(m_window->Form_Load(parameters()));
         m_window->show();
-        QApplication::setActiveWindow(m_window.get());
+        m_window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
         return *m_window;
     }
 

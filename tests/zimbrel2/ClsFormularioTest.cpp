@@ -66,7 +66,8 @@ protected:
     {
         m_window = std::make_unique<FieldWindow>();
         m_window->show();
-        QApplication::setActiveWindow(m_window.get());
+        m_window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     }
 
@@ -169,7 +170,8 @@ TEST_F(ClsFormularioTest, NavegaTecladoPassesOverControlsThatHandTheirFocusOn)
          {static_cast<QWidget*>(first), static_cast<QWidget*>(forwarding), static_cast<QWidget*>(last)})
         layout->addWidget(widget);
     window.show();
-    QApplication::setActiveWindow(&window);
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     first->setFocus();
     EXPECT_TRUE(ClsFormulario::NavegaTeclado(first, Qt::Key_Return));
