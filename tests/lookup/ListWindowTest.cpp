@@ -618,8 +618,23 @@ TEST_F(ListWindow, NuevoStartsTheMaintenanceProgramOfTheTable)
 
 TEST_F(ListWindow, ArticleRowsTakeTheColourOfTheirStock)
 {
+    // Reorder point, stock and the colour the operator sees; the levels are blue-green-red numbers.
+    struct Case
+    {
+        int p;
+        int s;
+        QColor colour;
+    };
+    const QColor green(0, 128, 0), blue(0, 0, 255), orange(255, 128, 0), red(255, 0, 0);
+    const Case cases[] = {{0, 5, green}, {3, 5, blue}, {3, 1, orange}, {0, 0, red},
+                          {3, 3, red},   {-1, 5, red}, {0, -2, red}};
+    exec(u"CREATE TABLE stock_articulos (IDARTICULO VARCHAR(10), DESCRIPCION VARCHAR(40), PUNTOPEDIDO "
+         u"NUMERIC(18,2), Stock NUMERIC(18,2))"_s);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        exec(u"INSERT INTO stock_articulos VALUES ('A"_s + QString::number(i) + u"', 'Caso', "_s +
+             QString::number(cases[i].p) + u", "_s + QString::number(cases[i].s) + u")"_s);
     auto w = std::make_unique<Lib_FrmCons3>();
-    w->sql = u"SELECT IDARTICULO, DESCRIPCION, PUNTOPEDIDO, Stock FROM VT_MA_ARTICULOS ORDER BY IDARTICULO"_s;
+    w->sql = u"SELECT IDARTICULO, DESCRIPCION, PUNTOPEDIDO, Stock FROM stock_articulos ORDER BY IDARTICULO"_s;
     w->MuestraStock = u"SI"_s;
     w->StkNivel1 = 32768;
     w->StkNivel2 = 16711680;
@@ -627,16 +642,11 @@ TEST_F(ListWindow, ArticleRowsTakeTheColourOfTheirStock)
     w->StkNivel4 = 255;
     w->AseguraCarga();
     QTreeWidget* list = w->ListView1();
-    ASSERT_GT(list->topLevelItemCount(), 0);
+    ASSERT_EQ(list->topLevelItemCount(), int(std::size(cases)));
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = list->topLevelItem(i);
-        const double p = row->text(2).toDouble();
-        const double s = row->text(3).toDouble();
-        const QColor expected = p == 0 && s > 0  ? QColor(0, 128, 0)
-                                : p > 0 && s > p ? QColor(0, 0, 255)
-                                : p > 0 && s < p ? QColor(255, 128, 0)
-                                                 : QColor(255, 0, 0);
-        EXPECT_EQ(row->foreground(1).color(), expected) << row->text(0).toStdString();
+        const Case& c = cases[row->text(0).mid(1).toInt()];
+        EXPECT_EQ(row->foreground(1).color(), c.colour) << c.p << " " << c.s;
     }
     // Without "SI" no row is coloured.
     Lib_FrmCons3 plain;
