@@ -199,7 +199,7 @@ TEST_F(KeysAndClicks, TheGrabarButtonAndF10NumberAndPrintTheTickedCheques)
         std::function<void()> press;
     };
     const Way ways[] = {{"button", [this] { clickTool(u"GRABAR"_s); }},
-                        {"F10", [this] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10); }}};
+                        {"F10", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10); }}};
     QString first = u"100"_s;
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
@@ -277,7 +277,7 @@ TEST_F(KeysAndClicks, CancelarByButtonAndEscapeClearsTheListAndKeepsTheFilters)
 {
     const std::function<void()> ways[] = {
         [this] { clickTool(u"CANCELAR"_s); },
-        [this] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
+        [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
     };
     for (const auto& cancel : ways) {
         start();
