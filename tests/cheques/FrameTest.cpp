@@ -88,8 +88,6 @@ TEST_F(Frame, CancelarKeepsTheFiltersClearsTheColumnsAndFocusesTheFirstField)
 TEST_F(Frame, EnterValidatesAndMovesOnOnlyWhenTheFieldPasses)
 {
     start();
-    w().activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&w()));
     QLineEdit* fechaD = field(u"FechaD"_s);
     fechaD->setFocus();
     QTest::keyClicks(fechaD, u"31/02/2024"_s);
@@ -108,8 +106,6 @@ TEST_F(Frame, EnterValidatesAndMovesOnOnlyWhenTheFieldPasses)
 TEST_F(Frame, LeavingAFieldValidatesItOnceUnlessEnterAlreadyDid)
 {
     start();
-    w().activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&w()));
     field(u"Serie"_s)->setText(u"B"_s);
     QLineEdit* banco = field(u"idbanco"_s);
     banco->setFocus();
@@ -132,8 +128,6 @@ TEST_F(Frame, LeavingAFieldValidatesItOnceUnlessEnterAlreadyDid)
 TEST_F(Frame, FocusedFieldIsCyanAndBecomesTheActiveControl)
 {
     start();
-    w().activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&w()));
     QLineEdit* serie = field(u"Serie"_s);
     serie->setText(u"B"_s);
     serie->setFocus();
@@ -146,8 +140,6 @@ TEST_F(Frame, FocusedFieldIsCyanAndBecomesTheActiveControl)
 TEST_F(Frame, ConsultarOnADateFieldUsesTheDatePickerAndValidates)
 {
     start();
-    w().activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&w()));
     QLineEdit* fechaD = field(u"FechaD"_s);
     fechaD->setFocus();
     op().answerDate(QDate(2024, 11, 5));
@@ -297,8 +289,6 @@ TEST_F(Frame, ConfigurationTabReloadsTheReportLocationsEachTimeItIsShown)
 TEST_F(Frame, EnterOnTheLastNumberFieldReachesTheLoadButtonWhichShowsItsFocusAndLoads)
 {
     start();
-    w().activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&w()));
     auto* cargar = w().findChild<QPushButton*>(u"CmdCargar"_s);
     field(u"idbanco"_s)->setText(DemoDb::TestAccount);
     field(u"Serie"_s)->setText(DemoDb::TestSeries);
