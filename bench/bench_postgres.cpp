@@ -23,6 +23,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 using ChequeWindowBench::fillBenchAccount;
 
@@ -36,27 +38,64 @@ DemoScale benchScale()
     return scale;
 }
 
+// Everything heavy is prepared by the first benchmark that runs, so that listing the benchmarks
+// builds no demo and starts no server.
+
+/// The SQLite demo, built on first use; its folder is the program folder of every window.
 BenchDemo& sqliteDemo()
 {
-    static BenchDemo demo(benchScale());
+    static BenchDemo demo = [] {
+        std::fprintf(stderr, "building the SQLite demo ...\n");
+        return BenchDemo(benchScale());
+    }();
+    static const bool programFolder = [] {
+        ShippedFiles::installSkins(demo.programFolder());
+        ProgramInfo::setProgramFolder(demo.programFolder());
+        return true;
+    }();
+    (void)programFolder;
     return demo;
 }
 
-PostgresServer* g_server = nullptr;
+// The cluster main() owns; started with its demo by the first PostgreSQL benchmark.
+PostgresServer* g_cluster = nullptr;
+
+/// The started server with its demo, or null (with a warning, once) when either failed.
+PostgresServer* postgresServer()
+{
+    static PostgresServer* const ready = []() -> PostgresServer* {
+        std::fprintf(stderr, "starting the PostgreSQL server and building its demo ...\n");
+        QString why;
+        PostgresTarget target;
+        if (g_cluster && g_cluster->start(&why)) {
+            target.server = g_cluster->serverUrl();
+            if (createPostgresDemo(target, benchScale(), &why))
+                return g_cluster;
+        }
+        qWarning("PostgreSQL benchmarks skipped: %s", qUtf8Printable(why));
+        return nullptr;
+    }();
+    return ready;
+}
 
 // The start-up parameters of engine 0 (SQLite) or 1 (PostgreSQL).
 QString parameters(int engine)
 {
     if (engine == 0)
         return sqliteDemo().parameters();
-    return u"@Server="_s + g_server->serverUrl() + u"; @DbName="_s + DemoDb::MainDatabaseName +
+    return u"@Server="_s + postgresServer()->serverUrl() + u"; @DbName="_s + DemoDb::MainDatabaseName +
            u"; @Usuario="_s + DemoDb::AdminUser + u"; @Password="_s + DemoDb::DefaultPassword +
            u"; @UsuarioLogeado="_s + DemoDb::AdminUser + u"; @Caja=1;"_s;
 }
 
 bool engineReady(benchmark::State& state)
 {
-    if (state.range(0) == 1 && !g_server) {
+    // The program folder comes with the SQLite demo, for either engine.
+    if (!sqliteDemo().ok) {
+        state.SkipWithError(qPrintable(u"demo database: "_s + sqliteDemo().error));
+        return false;
+    }
+    if (state.range(0) == 1 && !postgresServer()) {
         state.SkipWithError("no PostgreSQL server");
         return false;
     }
@@ -130,22 +169,13 @@ int main(int argc, char** argv)
 {
     useOffscreenPlatformByDefault();
     QApplication app(argc, argv);
-    ShippedFiles::installSkins(sqliteDemo().programFolder());
-    ProgramInfo::setProgramFolder(sqliteDemo().programFolder());
     PostgresServer server;
     // TALONEX_BENCH_PG_FSYNC=off measures the server without its syncs to disk, to tell them apart.
     server.setDurable(qgetenv("TALONEX_BENCH_PG_FSYNC") != "off");
-    QString why;
-    if (server.start(&why)) {
-        PostgresTarget target;
-        target.server = server.serverUrl();
-        if (createPostgresDemo(target, benchScale(), &why))
-            g_server = &server;
-    }
-    if (!g_server)
-        qWarning("PostgreSQL benchmarks skipped: %s", qUtf8Printable(why));
-    const int code = runBenchmarks(argc, argv, &sqliteDemo());
+    g_cluster = &server;
+    const int code = runBenchmarks(argc, argv);
     gDisplay().CartelCerrar();
     DataGlobals::reset();
+    g_cluster = nullptr;
     return code;
 }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -179,6 +180,14 @@ bool createDemoDatabase(const QString& folder, const DemoScale& scale, QString* 
         return fail(error, problem);
     if (!QDir().mkpath(folder))
         return fail(error, u"Cannot create the folder "_s + folder);
+
+    // One build of a folder at a time: two would share the work files, each removing or renaming
+    // the other's. A second builder waits and then builds the folder anew. The lock of a builder
+    // that died is taken over (its process is gone); a live build is never stale, however long.
+    QLockFile lock(QDir(folder).filePath(u".talonex-demo.lock"_s));
+    lock.setStaleLockTime(0);
+    if (!lock.lock())
+        return fail(error, u"Cannot lock the folder "_s + folder);
 
     const QString mainFile = DemoDb::databaseFilePath(folder, DemoDb::MainDatabaseName);
     const QString statisticsFile = DemoDb::databaseFilePath(folder, DemoDb::StatisticsDatabaseName);

@@ -130,10 +130,24 @@ QByteArray ArchivoBases::Linea(const ConexionRegistrada& conexion)
 QString ArchivoBases::NombreConexion(const QString& servidor, const QString& dbName)
 {
     QString server = servidor.toUpper().trimmed();
-    const qsizetype colon = server.indexOf(u':');
+    const qsizetype colon = PosicionPuerto(server);
     if (colon >= 0)
         server.truncate(colon);
     return server + u" / "_s + dbName.toUpper().trimmed();
+}
+
+qsizetype ArchivoBases::PosicionPuerto(QStringView servidor)
+{
+    qsizetype from = 0;
+    if (const qsizetype scheme = servidor.indexOf(u"://"); scheme >= 0)
+        from = scheme + 3;
+    if (from < servidor.size() && servidor[from] == u'[') {
+        const qsizetype close = servidor.indexOf(u']', from);
+        if (close < 0)
+            return -1;
+        from = close + 1;
+    }
+    return servidor.indexOf(u':', from);
 }
 
 void ArchivoBases::Agrega(const ConexionRegistrada& conexion)

@@ -49,8 +49,13 @@ public:
     static QByteArray Linea(const ConexionRegistrada& conexion);
 
     /// The name a connection is registered under: the server in upper case, trimmed and cut before
-    /// a ":" port, + " / " + the database in upper case, trimmed.
+    /// its ":" port, + " / " + the database in upper case, trimmed. "pg://db.empresa.local:5432"
+    /// names "PG://DB.EMPRESA.LOCAL / EMPRESA1".
     static QString NombreConexion(const QString& servidor, const QString& dbName);
+
+    /// Where the ":" of `servidor`'s port stands, or -1 when it names none. The "://" of a server
+    /// form ("pg://host:port") and the colons of a bracketed address ("[::1]:5432") are no port.
+    static qsizetype PosicionPuerto(QStringView servidor);
 
     /// Appends `conexion` to RutaEscritura(), creating the file when missing. Throws RuntimeError
     /// 75 when the file cannot be opened, 57 when the line cannot be written whole.

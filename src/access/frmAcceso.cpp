@@ -43,6 +43,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int PuertoPredeterminado = 1433;
+// The port a PostgreSQL server form without one is reached on.
+constexpr int PuertoPostgres = 5432;
 constexpr long FileNotFound = 53;
 constexpr long PathFileAccessError = 75;
 
@@ -72,7 +74,8 @@ QPushButton* NewButton(QWidget* parent, const QString& name, const QString& capt
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    button->setAutoDefault(false);
+    // Enter on a focused button presses that button; in a box it presses "Aceptar", the default.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -324,22 +327,30 @@ void frmAcceso::AsignarDatosBase()
     const QListWidgetItem* item = m_lstBases->currentItem();
     if (!item || !DatosBase(item->text()))
         return;
-    QString server = m_servidorBase;
+    QString server = m_servidorBase.trimmed();
     QString port = QString::number(PuertoPredeterminado);
-    const qsizetype colon = server.indexOf(u':');
+    const bool postgres = server.startsWith(u"pg://"_s, Qt::CaseInsensitive);
+    const qsizetype colon = ArchivoBases::PosicionPuerto(server);
     if (colon >= 0) {
-        port = server.mid(colon + 1);
-        const QString upper = server.toUpper().trimmed();
-        server = upper.left(upper.indexOf(u':'));
+        port = server.mid(colon + 1).trimmed();
+        // The port box is only shown: a PostgreSQL server keeps its port in its own form, or the
+        // connection would go to the default port.
+        if (!postgres)
+            server = server.left(colon).toUpper().trimmed();
+    } else if (postgres) {
+        port = QString::number(PuertoPostgres);
     }
     m_txtServidor->setText(server);
     m_txtDbName->setText(m_dbNameBase);
     m_txtPuerto->setText(port);
     m_txtUserId->clear();
     m_txtUserPassword->clear();
-    // A registered folder of database files is reached through the engine of such folders.
+    // A registered folder of database files is reached through the engine of such folders, a
+    // PostgreSQL server through its own.
     if (server.startsWith(u'/'))
         m_cboPlataformaDB->setCurrentIndex(SQLite);
+    else if (postgres)
+        m_cboPlataformaDB->setCurrentIndex(PostgreSQL);
 }
 
 bool frmAcceso::ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname, const QString& Usuario,

@@ -13,6 +13,7 @@
 #include "zimbrel2/ProgramInfo.h"
 #include "zimbrel2/RuntimeError.h"
 #include "zimbrel2/TrappedRoutine.h"
+#include "zimbrel2/WholeCharacters.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -206,7 +207,7 @@ ResultadoInicio IniciarAplicacion(bool usarIni, const QString& parametros, QStri
             state.gPuestoUsuario =
                 ClsSistema::NombrePC().toUpper() + u"|"_s + ClsSistema::UsuarioWindows().toUpper();
             if (state.gPuestoUsuario.trimmed().size() > 50)
-                state.gPuestoUsuario = state.gPuestoUsuario.left(50);
+                state.gPuestoUsuario = WholeCharacters::left(state.gPuestoUsuario, 50);
         }) &&
         routine.step([&] {
             state.gFlatToolbars = static_cast<int>(ClsUtiles::TextoAEntero(ClsIni::LeeIni(

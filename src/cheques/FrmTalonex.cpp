@@ -78,8 +78,7 @@ QLineEdit* FrmTalonex::agregaCampo(const QString& dataField, const QString& tag,
     campo->setObjectName(dataField);
     ClsFormulario::setDataField(campo, dataField);
     campo->setProperty(TagProperty, tag);
-    if (maximo > 0)
-        campo->setMaxLength(maximo);
+    ClsFormulario::LimitaLargo(campo, maximo);
     campo->installEventFilter(this);
     connect(campo, &QLineEdit::textEdited, campo, [campo] { campo->setProperty(PorValidar, true); });
     return campo;
@@ -198,7 +197,7 @@ QWidget* FrmTalonex::construyeCheques()
     serie->setMaximumWidth(40);
     desde->setMaximumWidth(140);
     hasta->setMaximumWidth(140);
-    numeracion->addWidget(etiqueta(u"&Numerar desde:"_s, desde));
+    numeracion->addWidget(etiqueta(u"N&umerar desde:"_s, desde));
     numeracion->addWidget(desde);
     m_lblHasta = etiqueta(u"Hasta"_s, hasta, u"lblHasta"_s);
     numeracion->addWidget(m_lblHasta);
@@ -294,7 +293,7 @@ QWidget* FrmTalonex::construyeConfiguracion()
         auto* banco = new QLineEdit(pagina);
         banco->setObjectName(u"TXTBANCO1_"_s + QString::number(i));
         banco->setProperty(TagProperty, u"MA_CUENTAS"_s);
-        banco->setMaxLength(15);
+        ClsFormulario::LimitaLargo(banco, 15);
         banco->setToolTip(u"Cuenta bancaria (F3: consultar)"_s);
         banco->installEventFilter(this);
         auto* archivo = new QLineEdit(pagina);

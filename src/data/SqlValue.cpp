@@ -2,12 +2,14 @@
 
 #include "zimbrel2/ClsUtiles.h"
 #include "zimbrel2/Currency.h"
+#include "zimbrel2/WholeCharacters.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QMetaType>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -71,11 +73,13 @@ QString SQLValue(const QVariant& valor, QStringView tipo)
         return u"NULL"_s;
     if (tipo == u"'")
         return u'\'' + SqlTextBody(plainText(valor)) + u'\'';
-    return plainText(valor);
+    return WholeCharacters::mended(plainText(valor));
 }
 
 QString SqlTextBody(QString text)
 {
+    // Half a character is no text: the engine's reader would take it with the quote after it.
+    text = WholeCharacters::mended(std::move(text));
     text.replace(u'\'', u"''"_s);
     return text;
 }

@@ -12,7 +12,8 @@
 /// separators, anything else the value as it is. Null gives NULL, or 0 for "@".
 QString SQLValue(const QVariant& valor, QStringView tipo);
 /// The text as it goes between the apostrophes of a literal: each apostrophe doubled, so the value
-/// can neither end the literal nor carry a second statement.
+/// can neither end the literal nor carry a second statement, and each half of a character that
+/// lacks its other half replaced by U+FFFD, so that only text reaches the statement.
 QString SqlTextBody(QString text);
 
 /// ADO field type classifiers.

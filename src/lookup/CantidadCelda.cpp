@@ -1,5 +1,7 @@
 #include "lookup/CantidadCelda.h"
 
+#include "zimbrel2/Currency.h"
+
 double CantidadCelda::Valor(const QString& celda)
 {
     const QString text = celda.trimmed();
@@ -20,4 +22,9 @@ double CantidadCelda::Valor(const QString& celda)
 QString CantidadCelda::Formato(double valor, int decimales)
 {
     return QString::number(valor, 'f', decimales);
+}
+
+QString CantidadCelda::TextoRegional(const QString& celda)
+{
+    return Currency::fromDouble(Valor(celda)).value_or(Currency()).toRegionalText();
 }

@@ -10,4 +10,7 @@ public:
     static double Valor(const QString& celda);
     /// "########0.00" (two decimals) or "########0.0" (one).
     static QString Formato(double valor, int decimales);
+    /// The cell's quantity as the quantity box offers it: written with the regional decimal mark, so
+    /// that the box's answer, read with the regional settings, gives back the same number.
+    static QString TextoRegional(const QString& celda);
 };

@@ -103,10 +103,11 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
     m_label1->setObjectName(u"Label1"_s);
     m_cmdTodos = new QPushButton(u"&Marcar"_s, m_picFields);
     m_cmdTodos->setObjectName(u"CmdTodos"_s);
-    m_cmdTodos->setAutoDefault(false);
     m_cmdNuevo = new QPushButton(u"N&uevo"_s, m_picFields);
     m_cmdNuevo->setObjectName(u"CmdNuevo"_s);
-    m_cmdNuevo->setAutoDefault(false);
+    // Enter on a focused button presses it, as on the buttons of the strip.
+    for (QPushButton* b : {m_cmdTodos, m_cmdNuevo})
+        b->setAutoDefault(true);
 
     m_list = new QTreeWidget(m_picFields);
     m_list->setObjectName(u"ListView1"_s);
@@ -137,7 +138,6 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
         b->setGeometry(0, px(TopeBoton, this), px(AnchoBoton, this), px(AltoBoton, this));
     m_cmdTodos->resize(px(AnchoBotonSuperior, this), px(AltoBotonSuperior, this));
     m_cmdNuevo->resize(px(AnchoBotonSuperior, this), px(AltoBotonSuperior, this));
-    m_cmdTodos->setVisible(false);
 
     // Tab order: the search boxes (box 0 first), the list, then the buttons.
     QWidget* orden[] = {buscador(0), m_list, m_cmdAceptar, m_cmdCancelar, m_cmdNueva, m_cmdNuevo, m_cmdTodos};
@@ -589,6 +589,9 @@ void Lib_FrmCons3::reject()
 
 void Lib_FrmCons3::CmdTodos_Click()
 {
+    // A list without tick boxes has nothing to invert; setting a state would give its rows boxes.
+    if (!CheckBoxes)
+        return;
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_list->topLevelItem(i);
         item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);

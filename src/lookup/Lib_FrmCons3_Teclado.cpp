@@ -182,8 +182,11 @@ bool Lib_FrmCons3::TeclaLista(QKeyEvent* event)
         }) &&
             routine.step([&] {
                 if (shiftInsert) {
+                    // The cell is written with a point; the answer is read with the regional
+                    // settings, where a point may group thousands ("2.0" would come back as 20).
                     const std::optional<QString> answer = operatorDialogs().inputBox(
-                        u"Ingrese la Cantidad del Articulo..."_s, u"Carga de Datos"_s, celda(item, c));
+                        u"Ingrese la Cantidad del Articulo..."_s, u"Carga de Datos"_s,
+                        CantidadCelda::TextoRegional(celda(item, c)));
                     // A cancelled box leaves the row as it was.
                     if (!answer)
                         return;

@@ -4,6 +4,7 @@
 #include "data/DB_Dll.h"
 #include "data/DataGlobals.h"
 #include "data/SqlValue.h"
+#include "zimbrel2/ClsFormulario.h"
 #include "zimbrel2/ClsUtiles.h"
 
 #include <QFormLayout>
@@ -43,7 +44,7 @@ FrmTablas::FrmTablas(const TablaMantenida& tabla, const QString& titulo, QWidget
         box->setObjectName(c.nombre);
         // A text longer than the column is cut (or refused) by the server: never let it be typed.
         if (ADOText(c.tipo) && c.tamano > 0)
-            box->setMaxLength(c.tamano);
+            ClsFormulario::LimitaLargo(box, c.tamano);
         if (adodate(c.tipo))
             box->setPlaceholderText(u"dd/mm/aaaa"_s);
         else if (ADOBoolean(c.tipo))

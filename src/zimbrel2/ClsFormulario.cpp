@@ -1,7 +1,10 @@
 #include "zimbrel2/ClsFormulario.h"
 
+#include "zimbrel2/WholeCharacters.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QValidator>
 #include <QVariant>
 #include <QWidget>
 
@@ -13,7 +16,29 @@ bool canTakeTabFocus(const QWidget* widget, const QWidget* window)
            (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy();
 }
 
+// Refuses a text with half a character in it. A field's length limit counts UTF-16 units and keeps
+// the first half of a pair that does not fit whole; the refused change is undone, so the character
+// is not typed at all.
+class CaracteresEnteros : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int&) const override
+    {
+        return WholeCharacters::isWhole(input) ? Acceptable : Invalid;
+    }
+};
+
 } // namespace
+
+void ClsFormulario::LimitaLargo(QLineEdit* campo, int unidades)
+{
+    if (!campo || unidades <= 0)
+        return;
+    campo->setMaxLength(unidades);
+    campo->setValidator(new CaracteresEnteros(campo));
+}
 
 void ClsFormulario::setDataField(QWidget* campo, const QString& nombre)
 {

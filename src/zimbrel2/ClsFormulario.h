@@ -41,6 +41,10 @@ public:
     /// is quoted safely); control characters are dropped (nullopt) except backspace.
     static std::optional<QChar> FiltraTecla(QLineEdit* campo, QChar tecla);
 
+    /// Limits `campo` to `unidades` UTF-16 units, the unit of the column it fills, keeping whole
+    /// characters only: a character that does not fit whole is not typed. Sets the field's validator.
+    static void LimitaLargo(QLineEdit* campo, int unidades);
+
     /// Applies FiltraTecla to a key event bound for `campo`, for a window's event filter: when the
     /// filter changes or drops the typed text, the filtered text is inserted and the event is
     /// consumed (true). Keys that type nothing printable (editing keys, shortcuts) are left alone.

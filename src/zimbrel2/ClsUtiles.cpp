@@ -3,6 +3,7 @@
 #include "zimbrel2/Clock.h"
 #include "zimbrel2/OperatorDialogs.h"
 #include "zimbrel2/RegionalSettings.h"
+#include "zimbrel2/WholeCharacters.h"
 
 #include <QDir>
 #include <QStringDecoder>
@@ -130,7 +131,7 @@ QString ClsUtiles::AjustaIzquierda(const QString& text, int ancho)
 {
     if (ancho <= 0)
         return QString();
-    return text.left(ancho).leftJustified(ancho, u' ');
+    return WholeCharacters::left(text, ancho).leftJustified(ancho, u' ');
 }
 
 QString ClsUtiles::AjustaDerecha(const QString& text, int ancho)
@@ -145,13 +146,8 @@ QString ClsUtiles::TextoVisible(const QString& text, int maximo)
         if (c.category() == QChar::Other_Control)
             c = u' ';
     }
-    if (maximo > 0 && visible.size() > maximo) {
-        qsizetype cut = maximo;
-        // Never leave half of a character outside the basic plane.
-        if (visible[cut - 1].isHighSurrogate())
-            --cut;
-        visible.truncate(cut);
-    }
+    if (maximo > 0)
+        visible = WholeCharacters::left(visible, maximo);
     return visible;
 }
 

@@ -130,6 +130,10 @@ TEST(BasesLine, TheConnectionNameDropsThePortAndIgnoresLetterCase)
         {{u" SRV01\\SQL2008 "_s, u" empresa1 "_s}, u"SRV01\\SQL2008 / EMPRESA1"_s},
         {{u"Srv01:1433:x"_s, u"EMPRESA1"_s}, u"SRV01 / EMPRESA1"_s},
         {{u"/var/lib/talonex"_s, u"TALONEX_DEMO"_s}, u"/VAR/LIB/TALONEX / TALONEX_DEMO"_s},
+        // A server form keeps its "://"; two servers of one database are two connections.
+        {{u"pg://db.empresa.local:5432"_s, u"Empresa1"_s}, u"PG://DB.EMPRESA.LOCAL / EMPRESA1"_s},
+        {{u"pg://otro.empresa.local"_s, u"Empresa1"_s}, u"PG://OTRO.EMPRESA.LOCAL / EMPRESA1"_s},
+        {{u"pg://[::1]:5433"_s, u"Empresa1"_s}, u"PG://[::1] / EMPRESA1"_s},
     };
     for (const auto& [given, name] : cases)
         EXPECT_EQ(ArchivoBases::NombreConexion(given.first, given.second), name) << name.toStdString();

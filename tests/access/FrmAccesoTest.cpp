@@ -176,6 +176,42 @@ TEST_F(Dialog, RegisteredConnectionsFillTheBoxesAndADoubleClickAccepts)
     EXPECT_EQ(dialog->TxtServidor()->text(), u"SRV01"_s);
 }
 
+TEST_F(Dialog, EnterPressesTheFocusedButtonAndAcceptsFromABox)
+{
+    writeBases();
+    const QByteArray before = ProgramFixture::readFile(basesPath());
+    const auto tabTo = [](QWidget* target) {
+        for (int i = 0; i < 12 && QApplication::focusWidget() != target; ++i)
+            press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), target);
+    };
+
+    // On "Registrar" Enter registers: here the connection exists, so the operator is told so.
+    auto dialog = showDialog();
+    type(dialog->TxtServidor(), u"srv01:1433"_s);
+    type(dialog->TxtDbName(), u"Empresa1"_s);
+    tabTo(button(dialog.get(), "CmdRegistrar"));
+    op().answerMessage(MsgAnswer::Ok, u"La conexion que intenta registrar ya existe "_s);
+    press(Qt::Key_Return);
+    verifyOperator();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(ProgramFixture::readFile(basesPath()), before);
+
+    // On "Cancelar" Enter cancels, however the focus came there.
+    tabTo(button(dialog.get(), "bcCancelar"));
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->Aceptar());
+
+    // In a box Enter presses "Aceptar", the default, also after the focus has been on another button.
+    dialog = showDialog();
+    tabTo(button(dialog.get(), "bcCancelar"));
+    tabTo(dialog->TxtServidor());
+    press(Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(dialog->Aceptar());
+}
+
 TEST_F(Dialog, AnEmptiedBoxGetsItsHintBackSelected)
 {
     auto dialog = showDialog();
@@ -277,6 +313,48 @@ TEST_F(Dialog, APostgresServerIsHandedOnInItsServerForm)
     EXPECT_EQ(dialog->ServidorElegido(), u"pg://localhost:5433"_s);
     type(dialog->TxtServidor(), u"pg://db.empresa.local"_s);
     EXPECT_EQ(dialog->ServidorElegido(), u"pg://db.empresa.local"_s);
+}
+
+TEST_F(Dialog, RegisteredPostgresServersArePickedWithTheirPort)
+{
+    const ConexionRegistrada conPuerto{
+        ArchivoBases::NombreConexion(u"pg://db.empresa.local:5433"_s, u"Empresa1"_s), u"Empresa1"_s,
+        u"Empresa1"_s, u"Empresa1"_s, u"pg://db.empresa.local:5433"_s};
+    const ConexionRegistrada sinPuerto{
+        ArchivoBases::NombreConexion(u"pg://otro.empresa.local"_s, u"Empresa1"_s), u"Empresa1"_s,
+        u"Empresa1"_s, u"Empresa1"_s, u"pg://otro.empresa.local"_s};
+    ArchivoBases::Agrega(conPuerto);
+    ArchivoBases::Agrega(sinPuerto);
+    const QByteArray before = ProgramFixture::readFile(basesPath());
+    auto dialog = showDialog();
+    EXPECT_EQ(entries(*dialog),
+              (QStringList{u"PG://DB.EMPRESA.LOCAL / EMPRESA1"_s, u"PG://OTRO.EMPRESA.LOCAL / EMPRESA1"_s}));
+
+    struct Case
+    {
+        int row;
+        QString server;
+        QString port;
+    };
+    const Case cases[] = {{0, u"pg://db.empresa.local:5433"_s, u"5433"_s},
+                          {1, u"pg://otro.empresa.local"_s, u"5432"_s}};
+    for (const Case& c : cases) {
+        clickEntry(*dialog, c.row);
+        EXPECT_EQ(dialog->CboPlataformaDB()->currentIndex(), frmAcceso::PostgreSQL) << c.row;
+        EXPECT_EQ(dialog->TxtPuerto()->text(), c.port) << c.row;
+        EXPECT_EQ(dialog->TxtDbName()->text(), u"Empresa1"_s) << c.row;
+        // The server goes to the data layer with its port.
+        EXPECT_EQ(dialog->ServidorElegido(), c.server) << c.row;
+    }
+
+    // The same server and database again, in other letters, is a duplicate.
+    type(dialog->TxtServidor(), u"PG://Db.Empresa.Local:5433"_s);
+    type(dialog->TxtDbName(), u"EMPRESA1"_s);
+    op().answerMessage(MsgAnswer::Ok, u"La conexion que intenta registrar ya existe "_s);
+    click(dialog.get(), "CmdRegistrar");
+    verifyOperator();
+    EXPECT_EQ(ProgramFixture::readFile(basesPath()), before);
+    click(dialog.get(), "bcCancelar");
 }
 
 TEST_F(Dialog, AFolderThatDoesNotAnswerIsNotRegistered)

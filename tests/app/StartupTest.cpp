@@ -273,6 +273,16 @@ TEST_F(Startup, ALongWorkstationKeyIsCut)
     qputenv("USER", user);
     EXPECT_EQ(appState().gPuestoUsuario.size(), 50);
     EXPECT_TRUE(appState().gPuestoUsuario.startsWith(ClsSistema::NombrePC().toUpper() + u"|UUU"_s));
+
+    // A name with a character outside the basic plane across the 50th unit loses it whole.
+    const QString head = ClsSistema::NombrePC().toUpper() + u"|"_s;
+    ASSERT_LT(head.size(), 49);
+    const QString name = QString(49 - head.size(), u'u') + u"🐧"_s;
+    qputenv("USER", name.toUtf8());
+    resetAppState();
+    start(u"TESSARO"_s);
+    qputenv("USER", user);
+    EXPECT_EQ(appState().gPuestoUsuario, head + QString(49 - head.size(), u'U'));
 }
 
 } // namespace

@@ -251,12 +251,17 @@ TEST_F(Banner, SiempreVisibleRaisesTheWindowAboveOthersWithoutMovingIt)
 
 TEST_F(Banner, TheProgramKeepsOneBannerAndClosingAnAbsentOneDoesNothing)
 {
-    EXPECT_EQ(&gDisplay(), &gDisplay());
     gDisplay().CartelCerrar();
     EXPECT_EQ(gDisplay().ventana(), nullptr);
     EXPECT_EQ(bannersAbiertos(), 0);
     gDisplay().CartelInicio(u"Generando Cheques"_s, true);
     EXPECT_EQ(bannersAbiertos(), 1);
+    // Whoever reaches the program's banner next finds the one already open.
+    Lbf_CtrlDisplay* abierto = gDisplay().ventana();
+    gDisplay().CartelInicio(u"Imprimiendo"_s, true);
+    EXPECT_EQ(bannersAbiertos(), 1);
+    EXPECT_EQ(gDisplay().ventana(), abierto);
+    EXPECT_EQ(abierto->windowTitle(), u"Imprimiendo"_s);
 }
 
 } // namespace

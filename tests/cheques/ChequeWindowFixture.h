@@ -61,7 +61,8 @@ protected:
         m_window = std::make_unique<FrmTalonex>();
         EXPECT_TRUE(m_window->Form_Load(parametros(usuario, reimpresion)));
         m_window->show();
-        QApplication::setActiveWindow(m_window.get());
+        m_window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
         DataGlobals::gDB().gCnn().setTracer([this](const QString& sql) { m_sent << sql; });
         return *m_window;
     }

@@ -153,7 +153,8 @@ TEST_F(Clipping, TheLookupWindowsTheDatePickerThePrinterListAndTheBanner)
         field(QString::fromUtf16(f))->setFocus();
         checkNextModal(u"lookup of "_s + QString::fromUtf16(f));
         // As a window manager gives the activation back when the last lookup closes.
-        QApplication::setActiveWindow(&w());
+        w().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w()));
         QTest::keyClick(field(QString::fromUtf16(f)), Qt::Key_F3);
     }
     checkNextModal(u"option list"_s);

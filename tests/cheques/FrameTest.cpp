@@ -88,7 +88,6 @@ TEST_F(Frame, CancelarKeepsTheFiltersClearsTheColumnsAndFocusesTheFirstField)
 TEST_F(Frame, EnterValidatesAndMovesOnOnlyWhenTheFieldPasses)
 {
     start();
-    QApplication::setActiveWindow(&w());
     QLineEdit* fechaD = field(u"FechaD"_s);
     fechaD->setFocus();
     QTest::keyClicks(fechaD, u"31/02/2024"_s);
@@ -107,7 +106,6 @@ TEST_F(Frame, EnterValidatesAndMovesOnOnlyWhenTheFieldPasses)
 TEST_F(Frame, LeavingAFieldValidatesItOnceUnlessEnterAlreadyDid)
 {
     start();
-    QApplication::setActiveWindow(&w());
     field(u"Serie"_s)->setText(u"B"_s);
     QLineEdit* banco = field(u"idbanco"_s);
     banco->setFocus();
@@ -130,7 +128,6 @@ TEST_F(Frame, LeavingAFieldValidatesItOnceUnlessEnterAlreadyDid)
 TEST_F(Frame, FocusedFieldIsCyanAndBecomesTheActiveControl)
 {
     start();
-    QApplication::setActiveWindow(&w());
     QLineEdit* serie = field(u"Serie"_s);
     serie->setText(u"B"_s);
     serie->setFocus();
@@ -143,7 +140,6 @@ TEST_F(Frame, FocusedFieldIsCyanAndBecomesTheActiveControl)
 TEST_F(Frame, ConsultarOnADateFieldUsesTheDatePickerAndValidates)
 {
     start();
-    QApplication::setActiveWindow(&w());
     QLineEdit* fechaD = field(u"FechaD"_s);
     fechaD->setFocus();
     op().answerDate(QDate(2024, 11, 5));
@@ -217,7 +213,8 @@ TEST_F(Frame, CancellingALookupOrTheDatePickerKeepsTheFieldsTextAndFocus)
         SCOPED_TRACE(QString::fromUtf16(c.field).toStdString());
         // The window back in front, as the window manager gives it back when a lookup closes (the
         // offscreen platform leaves no window active then, and F3 would reach nothing).
-        QApplication::setActiveWindow(&w());
+        w().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w()));
         QLineEdit* f = field(QString::fromUtf16(c.field));
         f->setText(QString::fromUtf16(c.text));
         f->setFocus();
@@ -292,7 +289,6 @@ TEST_F(Frame, ConfigurationTabReloadsTheReportLocationsEachTimeItIsShown)
 TEST_F(Frame, EnterOnTheLastNumberFieldReachesTheLoadButtonWhichShowsItsFocusAndLoads)
 {
     start();
-    QApplication::setActiveWindow(&w());
     auto* cargar = w().findChild<QPushButton*>(u"CmdCargar"_s);
     field(u"idbanco"_s)->setText(DemoDb::TestAccount);
     field(u"Serie"_s)->setText(DemoDb::TestSeries);

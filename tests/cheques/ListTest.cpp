@@ -281,8 +281,21 @@ TEST_F(List, RowTextsCannotBeEdited)
     start();
     fillTestAccount();
     load();
-    EXPECT_EQ(list()->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_FALSE(list()->topLevelItem(0)->flags() & Qt::ItemIsEditable);
+    // The operator tries every way in: F2, a double click, typing over the payee.
+    QTreeWidgetItem* row = list()->topLevelItem(0);
+    const QString payee = row->text(ColumnaCheque::ALaOrden);
+    list()->setFocus();
+    list()->setCurrentItem(row, ColumnaCheque::ALaOrden);
+    QTest::keyClick(list(), Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), u"Otro"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    const QPoint at = list()->visualRect(list()->currentIndex()).center();
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
+    QTest::keyClicks(QApplication::focusWidget(), u"Otro"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(row->text(ColumnaCheque::ALaOrden), payee);
+    EXPECT_EQ(list()->findChildren<QLineEdit*>().size(), 0);
 }
 
 TEST_F(List, VerAsientoStartsTheLedgerViewerWithTheVoucherOfTheRow)
@@ -400,7 +413,8 @@ TEST_F(List, TheStatusLineCountsTicksTotalsAndSaysWhatARunDid)
     QTest::keyClick(list(), Qt::Key_Space);
     op().answerPrinter(std::nullopt);
     // The banner of the last run took the activation with it, as a window manager gives it back.
-    QApplication::setActiveWindow(&w());
+    w().activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w()));
     QTest::keyClick(&w(), Qt::Key_F10);
     EXPECT_EQ(estado->text(), u"Se canceló la elección de impresora: no se numeró ningún cheque"_s);
     EXPECT_EQ(field(u"NumerarDesde"_s)->text(), u"103"_s);

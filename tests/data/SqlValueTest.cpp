@@ -63,6 +63,19 @@ TEST(SQLValue, ApostrophesStayInsideTheText)
     EXPECT_EQ(SQLValue(u"''"_s, u"'"), u"''''''"_s);
 }
 
+TEST(SQLValue, HalfACharacterNeverReachesTheStatement)
+{
+    // The first half of a pair cut from "🐧" would take the closing apostrophe with it.
+    const QString penguin = u"🐧"_s;
+    const QString half(penguin[0]);
+    const QString r(QChar::ReplacementCharacter);
+    EXPECT_EQ(SQLValue(half, u"'"), u"'"_s + r + u"'"_s);
+    EXPECT_EQ(SQLValue(QString(u"a"_s + half + u"'b"_s), u"'"), u"'a"_s + r + u"''b'"_s);
+    EXPECT_EQ(SQLValue(penguin, u"'"), u"'"_s + penguin + u"'"_s);
+    EXPECT_EQ(SqlTextBody(QString(penguin[1]) + penguin), r + penguin);
+    EXPECT_EQ(SQLValue(half, u""), r);
+}
+
 TEST(AdoTypes, ClassifiersAndQuoting)
 {
     for (int t : {7, 133, 134, 135, 137, 64}) {

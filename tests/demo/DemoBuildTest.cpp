@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
@@ -219,6 +220,30 @@ TEST(DemoBuild, NormalDataDoesNotDependOnTheScale)
     EXPECT_EQ(digest(a.db(), normalData), digest(b.db(), normalData));
     EXPECT_EQ(rows(a.db(), normalData[0]).size(),
               size_t(DemoDb::NumberedCheques + DemoDb::UnnumberedCheques));
+}
+
+TEST(DemoBuild, TwoBuildsOfOneFolderAtOnceBothFinishWhole)
+{
+    // Each shared the work file with the other: one renamed the other's half-written file into
+    // place, the other found nothing to rename.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QStringList arguments{folder.path(), u"--lines"_s, u"200000"_s};
+    QProcess first;
+    QProcess second;
+    first.start(QStringLiteral(TALONEX_DEMO_BINARY), arguments);
+    second.start(QStringLiteral(TALONEX_DEMO_BINARY), arguments);
+    for (QProcess* p : {&first, &second}) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    DemoContents contents;
+    QString error;
+    ASSERT_TRUE(readDemoContents(folder.path(), &contents, &error)) << error.toStdString();
+    EXPECT_EQ(contents.accountingLines, 200000);
+    EXPECT_FALSE(
+        QFile::exists(DemoDb::databaseFilePath(folder.path(), DemoDb::MainDatabaseName) + u".part"_s));
 }
 
 } // namespace

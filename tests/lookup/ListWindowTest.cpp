@@ -169,6 +169,35 @@ TEST_F(ListWindow, F5WithTheContainsPatternAndAnApostropheInTheText)
     w->hide();
 }
 
+TEST_F(ListWindow, EnterPressesTheFocusedButtonNotAceptar)
+{
+    auto w = open(Suppliers);
+    const int all = w->ListView1()->topLevelItemCount();
+    const auto tabTo = [](QWidget* target) {
+        for (int i = 0; i < 12 && QApplication::focusWidget() != target; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), target);
+    };
+
+    // "&Nueva Busqueda" goes back to the first statement; the window stays open.
+    QTest::keyClicks(w->CmbSearch(0), u"o'brien"_s);
+    QTest::keyClick(w->CmbSearch(0), Qt::Key_F5);
+    ASSERT_LT(w->ListView1()->topLevelItemCount(), all);
+    tabTo(w->findChild<QPushButton*>(u"CmdNueva"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->ListView1()->topLevelItemCount(), all);
+    EXPECT_TRUE(w->ValorDevuelto.isEmpty());
+
+    // "&Cancelar" returns nothing although a row is selected.
+    w->ListView1()->setCurrentItem(w->ListView1()->topLevelItem(2));
+    w->ValorDevuelto = u"anterior"_s;
+    tabTo(w->findChild<QPushButton*>(u"CmdCancelar"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->ValorDevuelto.isEmpty());
+}
+
 TEST_F(ListWindow, CancelEscapeAndTheCloseBoxReturnNothing)
 {
     Lib_ClsCons3& request = Lib_ClsCons3::instance();
@@ -227,7 +256,12 @@ TEST_F(ListWindow, TickedRowsAreReturnedAndMarcarInvertsThem)
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             EXPECT_EQ(list->topLevelItem(i)->checkState(0), Qt::Unchecked);
         list->topLevelItem(1)->setCheckState(0, Qt::Checked);
-        d->findChild<QPushButton*>(u"CmdTodos"_s)->click();
+        // "&Marcar" stands above the list, where the operator can click it.
+        auto* marcar = d->findChild<QPushButton*>(u"CmdTodos"_s);
+        ASSERT_TRUE(marcar->isVisible());
+        EXPECT_EQ(marcar->text(), u"&Marcar"_s);
+        EXPECT_LE(marcar->mapTo(d, QPoint(0, marcar->height())).y(), list->mapTo(d, QPoint(0, 0)).y());
+        QTest::mouseClick(marcar, Qt::LeftButton);
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             if (i != 1)
                 expected << list->topLevelItem(i)->text(1);
@@ -240,6 +274,13 @@ TEST_F(ListWindow, TickedRowsAreReturnedAndMarcarInvertsThem)
                            u"1.1.02.02 1.1.02.04"_s);
     EXPECT_EQ(request.Valores, expected);
     EXPECT_FALSE(request.Checks);
+
+    // A list without tick boxes has nothing to invert: its rows get no boxes.
+    auto w = open(Suppliers);
+    QTest::mouseClick(w->findChild<QPushButton*>(u"CmdTodos"_s), Qt::LeftButton);
+    const QVariant box = w->ListView1()->topLevelItem(0)->data(0, Qt::CheckStateRole);
+    EXPECT_FALSE(box.isValid());
+    w->hide();
 }
 
 TEST_F(ListWindow, ValoresDefaultTicksTheRowsItNames)
@@ -315,7 +356,7 @@ TEST_F(ListWindow, QuantityKeysChangeTheQuantityCellAndTheTick)
     EXPECT_EQ(row->checkState(0), Qt::Checked);
     ASSERT_EQ(op().shown().size(), 1);
     EXPECT_EQ(op().shown()[0].title, u"Carga de Datos"_s);
-    EXPECT_EQ(op().shown()[0].detail, u"0.00"_s);
+    EXPECT_EQ(op().shown()[0].detail, u"0"_s);
     // A cancelled box leaves the row alone; 0 takes it out.
     op().answerInput(std::nullopt);
     QTest::keyClick(list, Qt::Key_Insert, Qt::ShiftModifier);
@@ -324,6 +365,43 @@ TEST_F(ListWindow, QuantityKeysChangeTheQuantityCellAndTheTick)
     QTest::keyClick(list, Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(row->text(2), u"0.00"_s);
     EXPECT_EQ(row->checkState(0), Qt::Unchecked);
+    w->hide();
+}
+
+TEST_F(ListWindow, AcceptingTheOfferedQuantityKeepsTheQuantity)
+{
+    auto w = std::make_unique<Lib_FrmCons3>();
+    w->sql =
+        u"SELECT IDARTICULO, DESCRIPCION, '0.00' AS [**Cantidad**] FROM VT_MA_ARTICULOS ORDER BY IDARTICULO"_s;
+    w->CheckBoxes = true;
+    w->UsaCantidades = true;
+    w->show();
+    QTreeWidget* list = w->ListView1();
+    QTreeWidgetItem* row = list->topLevelItem(0);
+    list->setCurrentItem(row);
+    // The operator looks at what the box offers (first box cancelled) and takes it as it stands.
+    const auto offerAndAccept = [&] {
+        op().clear();
+        op().answerInput(std::nullopt);
+        QTest::keyClick(list, Qt::Key_Insert, Qt::ShiftModifier);
+        const QString offered = op().shown().value(0).detail;
+        op().answerInput(offered);
+        QTest::keyClick(list, Qt::Key_Insert, Qt::ShiftModifier);
+        return offered;
+    };
+    for (const RegionalSettings& settings :
+         {RegionalSettings::argentina(), RegionalSettings::unitedStates()}) {
+        RegionalSettings::setCurrent(settings);
+        row->setText(2, u"0.00"_s);
+        QTest::keyClick(list, Qt::Key_Insert);
+        QTest::keyClick(list, Qt::Key_Insert);
+        ASSERT_EQ(row->text(2), u"2.0"_s);
+        EXPECT_EQ(offerAndAccept(), u"2"_s);
+        EXPECT_EQ(row->text(2), u"2.00"_s);
+        row->setText(2, u"1234.50"_s);
+        EXPECT_EQ(offerAndAccept(), u"1234"_s + settings.decimalSeparator + u"5"_s);
+        EXPECT_EQ(row->text(2), u"1234.50"_s);
+    }
     w->hide();
 }
 
@@ -540,8 +618,23 @@ TEST_F(ListWindow, NuevoStartsTheMaintenanceProgramOfTheTable)
 
 TEST_F(ListWindow, ArticleRowsTakeTheColourOfTheirStock)
 {
+    // Reorder point, stock and the colour the operator sees; the levels are blue-green-red numbers.
+    struct Case
+    {
+        int p;
+        int s;
+        QColor colour;
+    };
+    const QColor green(0, 128, 0), blue(0, 0, 255), orange(255, 128, 0), red(255, 0, 0);
+    const Case cases[] = {{0, 5, green}, {3, 5, blue}, {3, 1, orange}, {0, 0, red},
+                          {3, 3, red},   {-1, 5, red}, {0, -2, red}};
+    exec(u"CREATE TABLE stock_articulos (IDARTICULO VARCHAR(10), DESCRIPCION VARCHAR(40), PUNTOPEDIDO "
+         u"NUMERIC(18,2), Stock NUMERIC(18,2))"_s);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        exec(u"INSERT INTO stock_articulos VALUES ('A"_s + QString::number(i) + u"', 'Caso', "_s +
+             QString::number(cases[i].p) + u", "_s + QString::number(cases[i].s) + u")"_s);
     auto w = std::make_unique<Lib_FrmCons3>();
-    w->sql = u"SELECT IDARTICULO, DESCRIPCION, PUNTOPEDIDO, Stock FROM VT_MA_ARTICULOS ORDER BY IDARTICULO"_s;
+    w->sql = u"SELECT IDARTICULO, DESCRIPCION, PUNTOPEDIDO, Stock FROM stock_articulos ORDER BY IDARTICULO"_s;
     w->MuestraStock = u"SI"_s;
     w->StkNivel1 = 32768;
     w->StkNivel2 = 16711680;
@@ -549,16 +642,11 @@ TEST_F(ListWindow, ArticleRowsTakeTheColourOfTheirStock)
     w->StkNivel4 = 255;
     w->AseguraCarga();
     QTreeWidget* list = w->ListView1();
-    ASSERT_GT(list->topLevelItemCount(), 0);
+    ASSERT_EQ(list->topLevelItemCount(), int(std::size(cases)));
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = list->topLevelItem(i);
-        const double p = row->text(2).toDouble();
-        const double s = row->text(3).toDouble();
-        const QColor expected = p == 0 && s > 0  ? QColor(0, 128, 0)
-                                : p > 0 && s > p ? QColor(0, 0, 255)
-                                : p > 0 && s < p ? QColor(255, 128, 0)
-                                                 : QColor(255, 0, 0);
-        EXPECT_EQ(row->foreground(1).color(), expected) << row->text(0).toStdString();
+        const Case& c = cases[row->text(0).mid(1).toInt()];
+        EXPECT_EQ(row->foreground(1).color(), c.colour) << c.p << " " << c.s;
     }
     // Without "SI" no row is coloured.
     Lib_FrmCons3 plain;

@@ -167,8 +167,14 @@ TEST_F(Listado, ArticleRowsTakeTheColourOfTheirStockSituation)
     for (const Case& c : cases)
         EXPECT_EQ(ListadoConsulta::ColorDeStock(c.p, c.s, n1, n2, n3, n4), c.color) << c.p << " " << c.s;
 
-    const QString sql =
-        u"SELECT IDARTICULO, DESCRIPCION, PUNTOPEDIDO, Stock FROM VT_MA_ARTICULOS ORDER BY IDARTICULO"_s;
+    // One article per case, with its reorder point and stock, read back through the listing.
+    exec(u"CREATE TABLE stock_articulos (IDARTICULO VARCHAR(10), DESCRIPCION VARCHAR(40), PUNTOPEDIDO "
+         u"NUMERIC(18,2), Stock NUMERIC(18,2))"_s);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        exec(u"INSERT INTO stock_articulos VALUES ('A"_s + QString::number(i) + u"', 'Caso', "_s +
+             QString::number(cases[i].p) + u", "_s + QString::number(cases[i].s) + u")"_s);
+    const QString sql = u"SELECT IDARTICULO, DESCRIPCION, PUNTOPEDIDO, Stock FROM stock_articulos ORDER BY "
+                        u"IDARTICULO"_s;
     ListadoConsulta::Opciones o = opciones(sql);
     o.muestraStock = u"SI"_s;
     o.stkNivel1 = n1;
@@ -176,12 +182,11 @@ TEST_F(Listado, ArticleRowsTakeTheColourOfTheirStockSituation)
     o.stkNivel3 = n3;
     o.stkNivel4 = n4;
     const QList<ListadoConsulta::Fila> filas = ListadoConsulta::Leer(abre(sql), o);
-    ASSERT_FALSE(filas.isEmpty());
+    ASSERT_EQ(filas.size(), qsizetype(std::size(cases)));
     for (const ListadoConsulta::Fila& f : filas) {
-        const QVariant color =
-            ListadoConsulta::ColorDeStock(f.textos[2].toDouble(), f.textos[3].toDouble(), n1, n2, n3, n4);
+        const Case& c = cases[f.textos[0].mid(1).toInt()];
         ASSERT_TRUE(f.color) << f.textos[0].toStdString();
-        EXPECT_EQ(*f.color, color.toLongLong()) << f.textos[0].toStdString();
+        EXPECT_EQ(*f.color, c.color.toLongLong()) << c.p << " " << c.s;
     }
     // Colouring off, a list without the stock fields, or a colour that is not a number: no colour.
     o.muestraStock = u"NO"_s;

@@ -148,6 +148,35 @@ TEST_F(TreeWindow, F5NarrowsTwiceBeforeTheOrderingAndNuevaBusquedaGoesBack)
     w->hide();
 }
 
+TEST_F(TreeWindow, EnterPressesTheFocusedButtonNotAceptar)
+{
+    auto w = open(u"SELECT CODIGO, Descripcion FROM TA_CCOSTO ORDER BY CODIGO"_s);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const auto tabTo = [](QWidget* target) {
+        for (int i = 0; i < 12 && QApplication::focusWidget() != target; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), target);
+    };
+
+    // "&Nueva Busqueda" rebuilds the whole tree; the window stays open.
+    w->CmbSearch()->setEditText(u"reparto"_s);
+    QTest::keyClick(w->CmbSearch(), Qt::Key_F5);
+    ASSERT_EQ(w->Nodo(u"A"_s)->childCount(), 1);
+    tabTo(w->findChild<QPushButton*>(u"CmdNueva"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Nodo(u"A"_s)->childCount(), 3);
+
+    // "&Cancelar" returns nothing although a node is selected.
+    w->TreeV()->setCurrentItem(w->Nodo(u"A32"_s));
+    w->ValorDevuelto = u"anterior"_s;
+    tabTo(w->findChild<QPushButton*>(u"CmdCancelar"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->ValorDevuelto.isEmpty());
+}
+
 TEST_F(TreeWindow, ATickSpreadsSixLevelsDownAndNotUp)
 {
     codes(

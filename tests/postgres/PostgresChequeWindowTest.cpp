@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -63,7 +65,8 @@ protected:
         m_window = std::make_unique<FrmTalonex>();
         EXPECT_TRUE(m_window->Form_Load(parameters()));
         m_window->show();
-        QApplication::setActiveWindow(m_window.get());
+        m_window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
         return *m_window;
     }
 
@@ -105,12 +108,15 @@ TEST_F(PostgresChequeWindow, TheListLoadsAndATickIsCheckedOnTheServer)
     EXPECT_EQ(first->text(ColumnaCheque::Importe), u"    125.430,50"_s);
     EXPECT_EQ(first->text(ColumnaCheque::ALaOrden), u"Distribuidora del Litoral Sociedad Anónima"_s);
 
-    // The tick box of the first row, clicked.
+    // The tick box of the first row, clicked where the style draws it.
     list->scrollToItem(first);
-    const QRect box = list->visualItemRect(first);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(box.left() + 10, box.center().y()));
-    if (first->checkState(0) != Qt::Checked)
-        QTest::keyClick(list, Qt::Key_Space);
+    const QModelIndex cell = list->model()->index(0, 0);
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = list->visualRect(cell);
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
     EXPECT_EQ(first->checkState(0), Qt::Checked);
     EXPECT_FALSE(w.Fallo());
     m_operator->verify();

@@ -91,7 +91,8 @@ protected:
         m_window = std::make_unique<FrmEjemplo>();
         m_window->Form_Load();
         m_window->show();
-        QApplication::setActiveWindow(m_window.get());
+        m_window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
         return *m_window;
     }
 

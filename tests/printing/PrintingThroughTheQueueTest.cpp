@@ -69,7 +69,8 @@ protected:
             (reimpresion ? u" @ParametroAdicional=Reimpresion;"_s : QString());
         EXPECT_TRUE(m_window->Form_Load(parametros));
         m_window->show();
-        QApplication::setActiveWindow(m_window.get());
+        m_window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
         return *m_window;
     }
 

@@ -40,7 +40,8 @@ TEST_F(FrmAsientoTest, ShowsTheLinesAndTotalsReadOnlyAndClosesWithEscape)
     ASSERT_EQ(asiento.lineas.size(), 2u);
     FrmAsiento w(asiento);
     w.show();
-    QApplication::setActiveWindow(&w);
+    w.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
     EXPECT_EQ(w.windowTitle(), u"Asiento del comprobante OP 0001-00000354 X"_s);
     EXPECT_TRUE(w.findChild<QLabel*>(u"LblAsiento"_s)->text().contains(u"Asiento 2024/11 N° 354"_s));
 

@@ -44,7 +44,8 @@ protected:
         EXPECT_TRUE(mantenida.leeColumnas(DataGlobals::gDB()));
         m_window = std::make_unique<FrmTablas>(mantenida, u"Prueba"_s);
         m_window->show();
-        QApplication::setActiveWindow(m_window.get());
+        m_window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
         return *m_window;
     }
 

@@ -39,7 +39,9 @@ void ModalHelper::poll()
 {
     if (!m_acted) {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible() && modal->inherits(m_className)) {
+        // Keys go to the active window only; on the offscreen platform activation is a queued
+        // event that a busy machine delivers after the window shows, so wait for it.
+        if (modal && modal->isVisible() && modal->inherits(m_className) && modal->isActiveWindow()) {
             m_acted = true;
             m_actedMs = nowMs();
             m_window = modal;
@@ -48,7 +50,14 @@ void ModalHelper::poll()
             return;
         }
         if (nowMs() - m_startedMs > m_limit.count()) {
-            ADD_FAILURE() << "no modal " << m_className << " appeared within " << m_limit.count() << " ms";
+            if (modal && modal->isVisible() && modal->inherits(m_className)) {
+                m_window = modal;
+                m_title = modal->windowTitle();
+                closeLeftOpen("never became the active window");
+            } else {
+                ADD_FAILURE() << "no modal " << m_className << " appeared within " << m_limit.count()
+                              << " ms";
+            }
             finish();
         }
         return;

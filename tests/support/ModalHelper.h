@@ -11,9 +11,10 @@
 
 /// Acts on the next modal window that the code under test opens and makes sure it closes, so no
 /// test waits on a window nobody answers. A timer watches QApplication::activeModalWidget(); once a
-/// visible modal window of the wanted class shows, the action runs on it (keys and clicks, as a
-/// person would). The test fails when no such window appears within the time limit, or when it is
-/// still open a time limit after the action; such a window is rejected and closed.
+/// visible modal window of the wanted class shows and is the active window (so that keys reach it),
+/// the action runs on it (keys and clicks, as a person would). The test fails when no such window
+/// becomes active within the time limit, or when it is still open a time limit after the action;
+/// such a window is rejected and closed.
 ///
 ///     ModalHelper helper([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
 ///     window.openLookup();            // runs the nested event loop of the modal window

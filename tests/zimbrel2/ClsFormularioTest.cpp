@@ -1,5 +1,6 @@
 #include "zimbrel2/ClsFormulario.h"
 #include "support/QStringPrinter.h"
+#include "zimbrel2/WholeCharacters.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -65,7 +66,8 @@ protected:
     {
         m_window = std::make_unique<FieldWindow>();
         m_window->show();
-        QApplication::setActiveWindow(m_window.get());
+        m_window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     }
 
@@ -168,7 +170,8 @@ TEST_F(ClsFormularioTest, NavegaTecladoPassesOverControlsThatHandTheirFocusOn)
          {static_cast<QWidget*>(first), static_cast<QWidget*>(forwarding), static_cast<QWidget*>(last)})
         layout->addWidget(widget);
     window.show();
-    QApplication::setActiveWindow(&window);
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     first->setFocus();
     EXPECT_TRUE(ClsFormulario::NavegaTeclado(first, Qt::Key_Return));
@@ -218,4 +221,35 @@ TEST_F(ClsFormularioTest, TypedTextPassesTheFilter)
     series->setFocus();
     QTest::keyClicks(series, u"B'"_s);
     EXPECT_EQ(series->text(), u"B"_s);
+}
+
+TEST_F(ClsFormularioTest, ALimitedFieldTakesOnlyCharactersThatFitWhole)
+{
+    const QString penguin = u"🐧"_s;
+    const auto typeKey = [](QLineEdit* box, const QString& text) {
+        QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, text, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, text, Qt::NoModifier);
+    };
+    QLineEdit* series = field(u"Serie"_s);
+    ClsFormulario::LimitaLargo(series, 1);
+    series->setFocus();
+    // Two units do not fit in one: the key types nothing, rather than the first half of the pair.
+    typeKey(series, penguin);
+    EXPECT_EQ(series->text(), QString());
+    typeKey(series, u"B"_s);
+    typeKey(series, u"C"_s);
+    EXPECT_EQ(series->text(), u"B"_s);
+
+    QLineEdit* supplier = field(u"ProveedorD"_s);
+    ClsFormulario::LimitaLargo(supplier, 4);
+    supplier->setFocus();
+    typeKey(supplier, u"AB"_s);
+    typeKey(supplier, penguin);
+    EXPECT_EQ(supplier->text(), u"AB"_s + penguin);
+    typeKey(supplier, penguin);
+    EXPECT_EQ(supplier->text(), u"AB"_s + penguin);
+    // A pasted text is cut where a whole character ends, or refused with the half.
+    supplier->clear();
+    supplier->insert(u"ABC"_s + penguin);
+    EXPECT_TRUE(WholeCharacters::isWhole(supplier->text())) << supplier->text().toStdString();
 }

@@ -144,8 +144,11 @@ TEST(QtOperatorDialogs, OpenFileDialogOffersTheSuiteFilter)
         ASSERT_NE(dialog, nullptr);
         filters = dialog->nameFilters();
         title = dialog->windowTitle();
-        dialog->selectFile(report);
-        static_cast<QDialog*>(dialog)->accept();
+        // Typed where the operator types it, then Enter.
+        auto* name = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+        ASSERT_NE(name, nullptr);
+        name->setText(report);
+        QTest::keyClick(name, Qt::Key_Return);
     });
     EXPECT_EQ(
         dialogs.openFileName(u"Seleccionar el Reporte"_s, u"Crystal Report (*.rpt)|*.rpt"_s, dir.path()),
@@ -170,8 +173,10 @@ TEST(QtOperatorDialogs, FolderDialogOffersFoldersOnly)
         ASSERT_NE(dialog, nullptr);
         mode = dialog->fileMode();
         title = dialog->windowTitle();
-        dialog->selectFile(folder);
-        static_cast<QDialog*>(dialog)->accept();
+        auto* name = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+        ASSERT_NE(name, nullptr);
+        name->setText(folder);
+        QTest::keyClick(name, Qt::Key_Return);
     });
     EXPECT_EQ(dialogs.chooseFolder(u"Carpeta de las bases"_s, dir.path()), folder);
     EXPECT_EQ(mode, QFileDialog::Directory);
