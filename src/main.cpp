@@ -2,6 +2,7 @@
 // names.
 #include "access/DialogoConexion.h"
 #include "app/AppState.h"
+#include "app/GuardedApplication.h"
 #include "app/HeadlessOperator.h"
 #include "cheques/CorridaDesatendida.h"
 #include "cheques/FrmTalonex.h"
@@ -85,7 +86,7 @@ int main(int argc, char** argv)
 {
     if (respondeSinVentana(argc, argv))
         return 0;
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(u"talonex"_s);
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Impresion de cheques de pago a proveedores"_s);

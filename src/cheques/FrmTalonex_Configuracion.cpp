@@ -23,6 +23,10 @@ void FrmTalonex::CargarCfgCh()
     QString sql = u"select * from ta_configuracion where clave like 'RptFCh_%'"_s;
     AdoRecordset rs;
     db.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true);
+    // A read that failed has been told to the operator and left the recordset closed: the boxes keep
+    // what they show.
+    if (!rs.isOpen())
+        return;
     for (size_t i = 0; i < m_txtBanco1.size() && !rs.eof(); ++i) {
         m_txtBanco1[i]->setText(ClsUtiles::ValorSeguro(rs.value(u"Valor")));
         m_txtUbicacion[i]->setText(ClsUtiles::ValorSeguro(rs.value(u"ValorAux")));
