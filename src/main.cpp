@@ -36,7 +36,9 @@ emitidos sin número, los numera con la chequera y los imprime con el reporte de
 PARAMETROS es una sola cadena de claves "@Clave=valor;" separadas por ";" (las claves no
 distinguen mayúsculas; los blancos no importan):
   @Server=SERVIDOR      servidor SQL Server (SRV01, SRV01\INSTANCIA, tcp/SRV01:1433);
-                        #ORIGEN para Oracle; file://CARPETA para una carpeta de bases SQLite
+                        #ORIGEN para Oracle; pg://SERVIDOR[:PUERTO] para un servidor
+                        PostgreSQL (puerto 5432 si no se indica); file://CARPETA para
+                        una carpeta de bases SQLite
   @DbName=BASE          la base de datos (en SQLite, el archivo CARPETA/BASE.db)
   @Usuario=USUARIO      el usuario de la base
   @Password=CLAVE       su clave

@@ -103,6 +103,22 @@ TEST_F(Executable, WithoutAConnectionEndsWithCodeOne)
     }
 }
 
+TEST_F(Executable, TheHelpNamesEveryFormOfTheServer)
+{
+    QProcess process;
+    QProcessEnvironment env = environment();
+    env.remove(u"DISPLAY"_s);
+    env.remove(u"QT_QPA_PLATFORM"_s);
+    process.setProcessEnvironment(env);
+    process.start(QString::fromUtf8(TALONEX_EXECUTABLE), {u"--help"_s});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QString help = QString::fromUtf8(process.readAllStandardOutput());
+    for (const QString& form :
+         {u"tcp/SRV01:1433"_s, u"#ORIGEN"_s, u"pg://SERVIDOR[:PUERTO]"_s, u"file://CARPETA"_s})
+        EXPECT_TRUE(help.contains(form)) << form.toStdString() << "\n" << help.toStdString();
+}
+
 // An X server of the test's own and the keys of an operator on it.
 class Display
 {
