@@ -9,8 +9,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// "Internal error", the runtime's number for a failure that is none of its own.
-constexpr long ErrorInterno = 51;
+// The runtime's "Internal error", as TrappedRoutine reports a failure that is none of its own.
+constexpr long InternalError = 51;
 
 // The object the failing event was for, as the log names it: its object name, else its class.
 struct Lugar
@@ -40,10 +40,9 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event)
     } catch (const RuntimeError& failure) {
         ReportaErrorNoAtrapado(failure, lugar.texto());
     } catch (const std::exception& failure) {
-        ReportaErrorNoAtrapado(RuntimeError(ErrorInterno, QString::fromLocal8Bit(failure.what())),
-                               lugar.texto());
+        ReportaErrorNoAtrapado(RuntimeError(InternalError, QString::fromUtf8(failure.what())), lugar.texto());
     } catch (...) {
-        ReportaErrorNoAtrapado(RuntimeError(ErrorInterno, u"Excepción desconocida"_s), lugar.texto());
+        ReportaErrorNoAtrapado(RuntimeError(InternalError, u"Excepción desconocida"_s), lugar.texto());
     }
     return false;
 }
