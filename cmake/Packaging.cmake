@@ -51,17 +51,18 @@ string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "proveedor y fecha, marca los que va a imprimir, les da números consecutivos"
     "de la chequera, graba los números en los asientos y los imprime con el"
     "reporte de la cuenta, por pantalla, en la impresora o en un archivo PDF."
-    "Trabaja con SQL Server y Oracle por ODBC, o con una base SQLite; trae el"
-    "generador de la base de demostración, talonex-demo.")
+    "Trabaja con SQL Server y Oracle por ODBC, con un servidor PostgreSQL o con"
+    "una base SQLite; trae el generador de la base de demostración, talonex-demo.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(TALONEX_MAINTAINER "Equipo de Talonex <desarrollo@talonex.com.ar>" CACHE STRING "Maintainer of the package")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TALONEX_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries' packages come from dpkg-shlibdeps; Qt's SQL drivers are plugins, only recommended
-# by libqt6sql6, so the ones the engines load (SQLite, ODBC) are named here, with the report font.
+# by libqt6sql6, so the ones the engines load (SQLite, ODBC, PostgreSQL) are named here, with the
+# report font.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-odbc, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-odbc, libqt6sql6-psql, fonts-dejavu-core")
 # FreeTDS reaches SQL Server; Qt's own dialogs speak Spanish with its translations.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tdsodbc, qt6-translations-l10n")
 # dpkg wants directories 0755 and files 0644 whatever the builder's umask.

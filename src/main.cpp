@@ -2,6 +2,7 @@
 // names.
 #include "access/DialogoConexion.h"
 #include "app/AppState.h"
+#include "app/GuardedApplication.h"
 #include "app/HeadlessOperator.h"
 #include "cheques/CorridaDesatendida.h"
 #include "cheques/FrmTalonex.h"
@@ -35,7 +36,9 @@ emitidos sin número, los numera con la chequera y los imprime con el reporte de
 PARAMETROS es una sola cadena de claves "@Clave=valor;" separadas por ";" (las claves no
 distinguen mayúsculas; los blancos no importan):
   @Server=SERVIDOR      servidor SQL Server (SRV01, SRV01\INSTANCIA, tcp/SRV01:1433);
-                        #ORIGEN para Oracle; file://CARPETA para una carpeta de bases SQLite
+                        #ORIGEN para Oracle; pg://SERVIDOR[:PUERTO] para un servidor
+                        PostgreSQL (puerto 5432 si no se indica); file://CARPETA para
+                        una carpeta de bases SQLite
   @DbName=BASE          la base de datos (en SQLite, el archivo CARPETA/BASE.db)
   @Usuario=USUARIO      el usuario de la base
   @Password=CLAVE       su clave
@@ -85,7 +88,7 @@ int main(int argc, char** argv)
 {
     if (respondeSinVentana(argc, argv))
         return 0;
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(u"talonex"_s);
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Impresion de cheques de pago a proveedores"_s);

@@ -2,10 +2,14 @@
 
 #include "app/AppState.h"
 #include "app/ErrorReporting.h"
+#include "data/AdoError.h"
 #include "data/DB_Dll.h"
 #include "data/DataGlobals.h"
 #include "zimbrel2/ClsUtiles.h"
 #include "zimbrel2/TrappedRoutine.h"
+
+#include <functional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -53,40 +57,86 @@ QString readKey(DB_Dll& db, const QString& clave, QString& valorAux, const QStri
     return result;
 }
 
+// The steps of a key's write, in order: open the key's row, add it or take it, set its columns,
+// save it.
+std::vector<std::function<void()>> writeSteps(DB_Dll& db, AdoRecordset& recordset, QString& statement,
+                                              const QString& clave, const QVariant& valor,
+                                              const QString& valorAux, bool politicaNegocio,
+                                              const QString& grupo, bool recortaValor)
+{
+    return {
+        [&] { db.AbrirRecordset(statement, recordset, &db.gCnn(), 2, 3, -1, true); },
+        [&] {
+            if (recordset.eof())
+                recordset.addNew();
+            else
+                recordset.moveFirst();
+        },
+        [&] { recordset.setValue(u"Grupo", ClsUtiles::ValorSeguro(grupo)); },
+        [&] { recordset.setValue(u"Clave", clave.trimmed().toUpper()); },
+        [&] {
+            const QString text = ClsUtiles::ValorSeguro(valor);
+            recordset.setValue(u"Valor", recortaValor ? text.trimmed() : text);
+        },
+        [&] { recordset.setValue(u"PoliticaNegocio", politicaNegocio); },
+        [&] {
+            if (!valorAux.isEmpty())
+                recordset.setValue(u"ValorAux", valorAux.trimmed());
+        },
+        [&] { recordset.update(); },
+    };
+}
+
+QString writeStatement(const DB_Dll& db, const QString& clave)
+{
+    return u"SELECT * FROM "_s + appState().gTablaCfg + u" with(nolock)  WHERE CLAVE = "_s +
+           db.SQLValue(clave, u"'");
+}
+
 void writeKey(DB_Dll& db, const QString& clave, const QVariant& valor, const QString& valorAux,
               bool politicaNegocio, const QString& grupo, bool recortaValor)
 {
-    QString statement = u"SELECT * FROM "_s + appState().gTablaCfg + u" with(nolock)  WHERE CLAVE = "_s +
-                        db.SQLValue(clave, u"'");
+    QString statement = writeStatement(db, clave);
     AdoRecordset recordset;
     TrappedRoutine routine; // every step skipped silently when it fails
-    bool adding = false;
-    routine.step([&] { db.AbrirRecordset(statement, recordset, &db.gCnn(), 2, 3, -1, true); });
-    routine.step([&] {
-        adding = recordset.eof();
-        if (adding)
-            recordset.addNew();
-        else
-            recordset.moveFirst();
-    });
-    routine.step([&] { recordset.setValue(u"Grupo", ClsUtiles::ValorSeguro(grupo)); });
-    routine.step([&] { recordset.setValue(u"Clave", clave.trimmed().toUpper()); });
-    routine.step([&] {
-        const QString text = ClsUtiles::ValorSeguro(valor);
-        recordset.setValue(u"Valor", recortaValor ? text.trimmed() : text);
-    });
-    routine.step([&] { recordset.setValue(u"PoliticaNegocio", politicaNegocio); });
-    routine.step([&] {
-        if (!valorAux.isEmpty())
-            recordset.setValue(u"ValorAux", valorAux.trimmed());
-    });
-    routine.step([&] { recordset.update(); });
+    for (const std::function<void()>& step :
+         writeSteps(db, recordset, statement, clave, valor, valorAux, politicaNegocio, grupo, recortaValor))
+        routine.step(step);
     if (recordset.editMode() != AdoRecordset::EditNone)
         recordset.cancelUpdate();
     routine.step([&] { db.CierraRecordset(&recordset); });
 }
 
 } // namespace
+
+void GrabaCfgEstricta(const QString& clave, const QVariant& valor, const QString& valorAux,
+                      bool politicaNegocio, const QString& grupo, bool recortaValor)
+{
+    DB_Dll& db = DataGlobals::gDB();
+    QString statement = writeStatement(db, clave);
+    AdoRecordset recordset;
+    const std::vector<std::function<void()>> steps =
+        writeSteps(db, recordset, statement, clave, valor, valorAux, politicaNegocio, grupo, recortaValor);
+    try {
+        steps.front()();
+        // The data layer has shown a failed open and left the recordset closed: the failure to
+        // raise is the database's, which the connection still holds.
+        if (!recordset.isOpen()) {
+            const QList<AdoError>& errors = db.gCnn().errors();
+            throw errors.isEmpty() ? RuntimeError(AdoErrorNumber::ObjectClosed,
+                                                  u"Operation is not allowed when the object is closed."_s)
+                                   : errors.front().toRuntimeError();
+        }
+        for (size_t i = 1; i < steps.size(); ++i)
+            steps[i]();
+    } catch (const RuntimeError&) {
+        if (recordset.editMode() != AdoRecordset::EditNone)
+            recordset.cancelUpdate();
+        db.CierraRecordset(&recordset);
+        throw;
+    }
+    db.CierraRecordset(&recordset);
+}
 
 QString Cfg(const QString& clave, QString& valorAux)
 {

@@ -15,6 +15,11 @@ QString CfgTS(const QString& clave);
 /// failure. An empty `valorAux` keeps the stored auxiliary value.
 void GrabaCfg(const QString& clave, const QVariant& valor, const QString& valorAux, bool politicaNegocio,
               const QString& grupo, bool recortaValor);
+/// Writes a configuration key through the main connection as GrabaCfg does, for a caller that must
+/// know the row was written (inside a transaction of its own): a failed step raises its error (the
+/// database's own, when the row could not be read or saved) instead of being skipped.
+void GrabaCfgEstricta(const QString& clave, const QVariant& valor, const QString& valorAux,
+                      bool politicaNegocio, const QString& grupo, bool recortaValor);
 /// The same through the statistics connection.
 void GrabaCfgTS(const QString& clave, const QVariant& valor, const QString& valorAux, bool politicaNegocio,
                 const QString& grupo, bool recortaValor);

@@ -47,6 +47,18 @@ int TrataError(const RuntimeError& error, std::optional<int> botones, const QStr
     return answer;
 }
 
+void ReportaErrorNoAtrapado(const RuntimeError& error, const QString& lugar)
+{
+    const QString descripcion = ErrorLog::withoutPasswords(error.description()).trimmed();
+    const QString texto = u"Se ha producido el error '"_s + QString::number(error.number()) +
+                          u"' en tiempo de ejecución:\r\n\r\n"_s + descripcion;
+    const int answer = operatorDialogs().messageBox(texto, MsgStyle::OkOnly + MsgStyle::Critical,
+                                                    ProgramInfo::executableName());
+    const QString routineText = lugar.isEmpty() ? QString() : u" - "_s + lugar;
+    ErrorLog::append(CarpetaLogErrores() + u"TSERR.LOG"_s,
+                     ErrorLog::line(routineText, ErrorLog::message(error.number(), descripcion), answer));
+}
+
 QString SentenciaAuxErr(const DB_Dll& db)
 {
     return db.ORACLE_Dicc(u"select  top 1 * from AUX_ERR  with(nolock) "_s);

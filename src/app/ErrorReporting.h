@@ -22,6 +22,13 @@ QString SentenciaAuxErr(const DB_Dll& db);
 /// An empty `proceso` becomes the executable name.
 void GrabaErrorAux(const QString& sentencia, QString& proceso, long error, const QString& descripcion);
 
+/// The last guard of every program of ours, for a failure no routine trapped (it reached the event
+/// loop): shows it as the runtime's error box, "Se ha producido el error 'N' en tiempo de
+/// ejecución:" with its description, OK only and the critical icon, titled with the program's name,
+/// and appends a line to TSERR.LOG with `lugar` (the object whose event raised it) as the routine.
+/// The program then goes on where the event loop was.
+void ReportaErrorNoAtrapado(const RuntimeError& error, const QString& lugar);
+
 /// "dd/mm/yy hh:mm".
 QString FormatoFechaHora();
 /// The folder TrataError writes TSERR.LOG into, ending with the separator.

@@ -10,7 +10,9 @@
 #include "zimbrel2/ClsIni.h"
 #include "zimbrel2/ClsSistema.h"
 #include "zimbrel2/ClsUtiles.h"
+#include "zimbrel2/Currency.h"
 #include "zimbrel2/ProgramInfo.h"
+#include "zimbrel2/RegionalSettings.h"
 #include "zimbrel2/RuntimeError.h"
 #include "zimbrel2/TrappedRoutine.h"
 #include "zimbrel2/WholeCharacters.h"
@@ -154,7 +156,13 @@ void AbreEstadisticas()
         if (!stats.gCnn().isOpen())
             return;
         stats.gCnn().setDefaultDatabase(u"TS_ESTADISTICAS"_s);
-        const qint64 timeOut = ClsUtiles::TextoAEntero(CfgTS(u"TimeOut"_s));
+        const QString texto = CfgTS(u"TimeOut"_s);
+        // Only a missing key (it reads as one blank) counts as 0 and is written. A text that is no
+        // number fails the step as the conversion of the suite's other programs does: the time-out
+        // stays 360 and the key, which they share, is left as it is.
+        if (!texto.trimmed().isEmpty() && !Currency::parse(texto, RegionalSettings::current()))
+            throw RuntimeError(13, u"Type mismatch"_s);
+        const qint64 timeOut = ClsUtiles::TextoAEntero(texto);
         // The time-out is a 16-bit count of seconds: a value it cannot hold, or a negative one,
         // fails the step, so the time-out stays 360 and the key, which the suite's other programs
         // share, is left as it is.

@@ -5,6 +5,7 @@
 #include "data/AdoRecordset.h"
 #include "data/DB_Dll.h"
 #include "data/DataGlobals.h"
+#include "data/ErrorLog.h"
 #include "zimbrel2/ClsDialogo.h"
 #include "zimbrel2/ClsUtiles.h"
 #include "zimbrel2/MessageBoxStyle.h"
@@ -23,6 +24,10 @@ void FrmTalonex::CargarCfgCh()
     QString sql = u"select * from ta_configuracion where clave like 'RptFCh_%'"_s;
     AdoRecordset rs;
     db.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true);
+    // A read that failed has been told to the operator and left the recordset closed: the boxes keep
+    // what they show.
+    if (!rs.isOpen())
+        return;
     for (size_t i = 0; i < m_txtBanco1.size() && !rs.eof(); ++i) {
         m_txtBanco1[i]->setText(ClsUtiles::ValorSeguro(rs.value(u"Valor")));
         m_txtUbicacion[i]->setText(ClsUtiles::ValorSeguro(rs.value(u"ValorAux")));
@@ -40,12 +45,35 @@ void FrmTalonex::CmdGrabar_Click()
             MsgStyle::Information, u"Aviso al operador"_s);
         return;
     }
-    QString sql = u"Delete ta_configuracion where clave like 'RptFCh_%'"_s;
-    long afectadas = 0;
-    db.EjecutaConsultaSQL(sql, afectadas);
-    for (size_t i = 0; i < m_txtBanco1.size(); ++i) {
-        const QString cuenta = m_txtBanco1[i]->text().trimmed();
-        GrabaCfg(u"RptFCh_"_s + cuenta, cuenta, m_txtUbicacion[i]->text(), false, u"DATOS"_s, true);
+    // The delete and the three rows in one transaction: a row the database refuses leaves the
+    // stored locations as they were, and the operator reads why instead of a success.
+    AdoConnection& cnn = db.gCnn();
+    try {
+        cnn.beginTrans();
+        QString sql = u"Delete ta_configuracion where clave like 'RptFCh_%'"_s;
+        long afectadas = 0;
+        db.EjecutaConsultaSQL(sql, afectadas);
+        // The delete fails silently: its failure is read from the connection's errors.
+        if (!cnn.errors().isEmpty())
+            throw cnn.errors().front().toRuntimeError();
+        for (size_t i = 0; i < m_txtBanco1.size(); ++i) {
+            const QString cuenta = m_txtBanco1[i]->text().trimmed();
+            GrabaCfgEstricta(u"RptFCh_"_s + cuenta, cuenta, m_txtUbicacion[i]->text(), false, u"DATOS"_s,
+                             true);
+        }
+        cnn.commitTrans();
+    } catch (const RuntimeError& fallo) {
+        // Undone before the operator is told, so no lock is held while the box waits.
+        try {
+            cnn.rollbackTrans();
+        } catch (const RuntimeError&) {
+            // A transaction the failure already ended (a lost link): nothing was written.
+        }
+        operatorDialogs().messageBox(u"No se guardo la configuracion; la anterior sigue como estaba."_s +
+                                         u"\r\n\r\n"_s +
+                                         ErrorLog::withoutPasswords(fallo.description()).trimmed(),
+                                     MsgStyle::Critical, u"Aviso al operador"_s);
+        return;
     }
     operatorDialogs().messageBox(u"Datos guardados con exito"_s, MsgStyle::Information, u"Atencion"_s);
 }

@@ -49,7 +49,8 @@ QList<ListadoConsulta::Fila> ListadoConsulta::Leer(AdoRecordset& rs, const Opcio
     const int punto = rs.fieldIndex(u"PUNTOPEDIDO");
     const int stock = rs.fieldIndex(u"Stock");
     const int devuelto = rs.fieldIndex(opciones.campoDevuelto.trimmed());
-    const bool colorea = opciones.muestraStock == u"SI"_s && esArticulos;
+    // A setting: "SI" in any letter case.
+    const bool colorea = opciones.muestraStock.compare(u"SI", Qt::CaseInsensitive) == 0 && esArticulos;
     const bool marca = opciones.checkBoxes && !opciones.valoresDefault.isEmpty();
 
     filas.reserve(rs.recordCount());

@@ -2,10 +2,12 @@
 
 #include "printing/ImpresoraAbierta.h"
 #include "report/ClsReporte.h"
+#include "report/ReportOutput.h"
 #include "zimbrel2/MessageBoxStyle.h"
 #include "zimbrel2/OperatorDialogs.h"
 #include "zimbrel2/RegionalSettings.h"
 
+#include <QPrinter>
 #include <QPrinterInfo>
 
 using namespace Qt::StringLiterals;
@@ -88,6 +90,13 @@ qint16 Rt_Imp1::SeleccionaFormulario(QString NombreFormulario, QWidget* hWnd)
     // falls back to.
     const std::optional<FormularioImpresora> forma = hPrinter->formulario(NombreFormulario);
     if (!forma)
+        return 0;
+    // The printer must take the form as the report will put it on the page; a driver that keeps
+    // its own page (no custom sizes, hardware margins) would print on other paper.
+    QPrinter prueba(QPrinter::HighResolution);
+    prueba.setPrinterName(hPrinter->nombre());
+    prueba.setFullPage(true);
+    if (!ReportOutput::applyPaper(prueba, forma->pagina))
         return 0;
     ClsReporte& impresora = ClsReporte::instance();
     impresora.setImpresora(hPrinter->nombre());

@@ -17,6 +17,8 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -31,12 +33,22 @@ namespace {
 void preparePaper(QPrinter& device, const PageModel& model, const QPageSize& paper)
 {
     if (paper.isValid())
-        device.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+        ReportOutput::applyPaper(device, paper);
     else
         PagePainter::preparePage(device, model.sheet);
 }
 
 } // namespace
+
+bool ReportOutput::applyPaper(QPrinter& device, const QPageSize& paper)
+{
+    device.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+    // What the device took, not what setPageLayout answered: the page it has now, within a tenth of
+    // a millimetre of the form.
+    const QSizeF asked = paper.size(QPageSize::Millimeter);
+    const QSizeF taken = device.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    return std::abs(taken.width() - asked.width()) < 0.1 && std::abs(taken.height() - asked.height()) < 0.1;
+}
 
 void ReportOutput::toPdf(const PageModel& model, const QString& path, const PrinterCalibration& calibration,
                          const QString& title)

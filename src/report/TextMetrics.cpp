@@ -1,5 +1,7 @@
 #include "report/TextMetrics.h"
 
+#include "zimbrel2/AnchoTexto.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
@@ -44,5 +46,6 @@ double TextMetrics::widthMm(const LayoutFont& font, const QString& text)
     auto it = cache.find(key);
     if (it == cache.end())
         it = cache.insert(key, std::make_shared<QFontMetricsF>(qtFont(font), &referenceDevice()));
-    return it.value()->horizontalAdvance(text) / Dpi * 25.4;
+    // A payee of a few hundred thousand letters would wrap Qt's sum and read as fitting.
+    return AnchoTexto::sinDesborde(*it.value(), text) / Dpi * 25.4;
 }

@@ -33,6 +33,11 @@ QString condicion(DB_Dll& db, const Comprobante& c)
     return where;
 }
 
+QString noLeido(const Comprobante& c)
+{
+    return u"No se pudo leer el asiento del comprobante "_s + c.texto() + u"."_s;
+}
+
 QString montoTexto(const Currency& monto)
 {
     return monto.toDisplayText(RegionalSettings::current());
@@ -90,6 +95,10 @@ AsientoContable::Resultado AsientoContable::lee(DB_Dll& db, const Comprobante& c
         QString sentencia = u"SELECT DISTINCT A.TC FROM MV_ASIENTOS A with(nolock)"_s + where;
         AdoRecordset rs;
         db.AbrirRecordset(sentencia, rs, nullptr, 0, 1, -1, true);
+        if (!rs.isOpen()) {
+            mensaje = noLeido(comprobante);
+            return Resultado::NoLeido;
+        }
         QStringList tipos;
         while (!rs.eof()) {
             tipos << texto(rs, u"TC");
@@ -113,6 +122,11 @@ AsientoContable::Resultado AsientoContable::lee(DB_Dll& db, const Comprobante& c
         u" ORDER BY A.Periodo, A.Mes_Operativo, A.[Numero Asiento], A.Secuencia, A.DebeHaber"_s;
     AdoRecordset rs;
     db.AbrirRecordset(sentencia, rs, nullptr, 0, 1, -1, true);
+    // A statement that failed leaves the recordset closed, after the operator was told why.
+    if (!rs.isOpen()) {
+        mensaje = noLeido(comprobante);
+        return Resultado::NoLeido;
+    }
     while (!rs.eof()) {
         const QString numeroAsiento =
             texto(rs, u"Periodo") + u'/' +

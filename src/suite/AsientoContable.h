@@ -48,10 +48,12 @@ struct AsientoContable
         /// No line of the voucher in the database.
         NoExiste,
         /// The voucher came without its type and several types share branch, number and letter.
-        Ambiguo
+        Ambiguo,
+        /// A read of the entry failed (the data layer has told the operator its error).
+        NoLeido
     };
-    /// Reads the entry of `comprobante` through `db`; on NoExiste and Ambiguo `mensaje` says why, in
-    /// the operator's words.
+    /// Reads the entry of `comprobante` through `db`; on NoExiste, Ambiguo and NoLeido `mensaje` says
+    /// why, in the operator's words.
     static Resultado lee(DB_Dll& db, const Comprobante& comprobante, AsientoContable& asiento,
                          QString& mensaje);
 };

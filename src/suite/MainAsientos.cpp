@@ -1,6 +1,7 @@
 // Cons_MV_Asientos: the ledger viewer the cheque list opens with "Ver Asiento". It starts on the
 // connection of its parameter string, as every program of the suite does, and shows the accounting
 // entry of the voucher of "@ParametroAdicional" ("@TC=OP|@Sucursal=0001|@Numero=00001234|@Letra=A|").
+#include "app/GuardedApplication.h"
 #include "app/Inicio.h"
 #include "data/DataGlobals.h"
 #include "suite/ArranqueSuite.h"
@@ -28,10 +29,12 @@ int corre(const OpcionesSuite& opciones, SalidaSuite& salida)
         return 1;
     AsientoContable asiento;
     QString mensaje;
-    if (AsientoContable::lee(DataGlobals::gDB(), *comprobante, asiento, mensaje) !=
-        AsientoContable::Resultado::Encontrado) {
+    const AsientoContable::Resultado leido =
+        AsientoContable::lee(DataGlobals::gDB(), *comprobante, asiento, mensaje);
+    if (leido != AsientoContable::Resultado::Encontrado) {
         avisaOperador(mensaje);
-        return 3;
+        // 4: the database failed the read; 3: it has no such entry.
+        return leido == AsientoContable::Resultado::NoLeido ? 4 : 3;
     }
     if (opciones.sinPantalla) {
         salida.escribe(asiento.comoTexto());
@@ -47,7 +50,7 @@ int corre(const OpcionesSuite& opciones, SalidaSuite& salida)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(u"Cons_MV_Asientos"_s);
     const OpcionesSuite opciones =
         leeOpciones(app, u"Consulta del asiento contable de un comprobante"_s, false);

@@ -2,6 +2,7 @@
 // keeps the table named in "@ParametroAdicional"; V_MA_CLIENTES keeps the suppliers ("0") or the
 // clients ("1"). Both start on the connection of their parameter string.
 #include "app/AppState.h"
+#include "app/GuardedApplication.h"
 #include "data/DataGlobals.h"
 #include "suite/ArranqueSuite.h"
 #include "suite/FrmTablas.h"
@@ -109,7 +110,7 @@ int corre(const OpcionesSuite& opciones, SalidaSuite& salida)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(EsClientes ? u"V_MA_CLIENTES"_s : u"V_TA_TABLAS"_s);
     const OpcionesSuite opciones = leeOpciones(
         app, EsClientes ? u"Mantenimiento de proveedores (0) y clientes (1)"_s : u"Mantenimiento de tablas"_s,

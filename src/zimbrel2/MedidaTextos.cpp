@@ -1,12 +1,15 @@
 #include "zimbrel2/MedidaTextos.h"
 
+#include "zimbrel2/AnchoTexto.h"
+
 #include <QBoxLayout>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QSpacerItem>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -23,7 +26,11 @@ int MedidaTextos::anchoTitulo(const QString& titulo, const QWidget* ventana)
     QFont font = ventana->font();
     font.setBold(true);
     const double escala = ventana->logicalDpiX() / 96.0;
-    return QFontMetrics(font).horizontalAdvance(titulo) + static_cast<int>(MarcoTitulo * escala);
+    // Measured in a double and held to the largest width a widget takes, so that a title of any
+    // length asks for more room, never for less.
+    const double ancho =
+        std::ceil(AnchoTexto::sinDesborde(QFontMetricsF(font), titulo)) + MarcoTitulo * escala;
+    return static_cast<int>(std::min(ancho, static_cast<double>(QWIDGETSIZE_MAX)));
 }
 
 void MedidaTextos::reservaTitulo(QWidget* ventana)

@@ -138,12 +138,13 @@ TEST_F(Startup, ConnectsWritesTheMasksAndRecordsTheAccess)
         1);
 }
 
-// A stored time-out that a 16-bit count of seconds cannot hold, or a negative one, leaves 360 and
-// the shared key as it was; a valid one is taken.
-TEST_F(Startup, ATimeOutOutOfRangeStays360AndTheKeyIsNotWritten)
+// A stored time-out that a 16-bit count of seconds cannot hold, a negative one, or one that is not a
+// number leaves 360 and the shared key as it was; a valid one is taken.
+TEST_F(Startup, ATimeOutOutOfRangeOrNotANumberStays360AndTheKeyIsNotWritten)
 {
     const std::pair<QString, int> cases[] = {
-        {u"-5"_s, 360}, {u"40000"_s, 360}, {u"99999999999"_s, 360}, {u"32767"_s, 32767}, {u"45"_s, 45},
+        {u"-5"_s, 360},  {u"40000"_s, 360}, {u"99999999999"_s, 360}, {u"32767"_s, 32767}, {u"45"_s, 45},
+        {u"abc"_s, 360}, {u"1e3"_s, 360},   {u"45 s"_s, 360},        {u"0"_s, 360},
     };
     for (const auto& [stored, expected] : cases) {
         resetAppState();

@@ -356,6 +356,45 @@ TEST_F(Generation, ReportConfigurationIsSavedByAdministratorsOnly)
     EXPECT_TRUE(w().findChild<QLineEdit*>(u"TxtUbicacion_2"_s)->text().isEmpty());
 }
 
+TEST_F(Generation, AReportConfigurationTheDatabaseRefusesChangesNothingAndTheOperatorReadsWhy)
+{
+    exec(u"INSERT INTO ta_configuracion (Clave, Valor, ValorAux, Grupo) VALUES ('RPTFCH_1.1.02.05', "
+         u"'1.1.02.05', '/viejo.rpt', 'DATOS')"_s);
+    const QString antes = u"RPTFCH_1.1.02.05=/viejo.rpt"_s;
+    const auto guardadas = [this] {
+        return column(
+                   u"SELECT Clave || '=' || coalesce(ValorAux, '-') FROM ta_configuracion WHERE Clave LIKE "
+                   u"'RptFCh_%' ORDER BY Clave"_s)
+            .join(u' ');
+    };
+    // The row of the empty boxes, written after the delete and the first row, is refused.
+    exec(EngineStatement{
+        u"CREATE TRIGGER falla_configuracion BEFORE INSERT ON ta_configuracion WHEN NEW.Clave = 'RPTFCH_' "
+        u"BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"_s,
+        u"CREATE FUNCTION falla_configuracion() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION "
+        u"'disco lleno'; END$$; CREATE TRIGGER falla_configuracion BEFORE INSERT ON ta_configuracion FOR "
+        u"EACH "
+        u"ROW WHEN (NEW.clave = 'RPTFCH_') EXECUTE FUNCTION falla_configuracion()"_s});
+    start();
+    w().findChild<QLineEdit*>(u"TXTBANCO1_0"_s)->setText(DemoDb::TestAccount);
+    w().findChild<QLineEdit*>(u"TxtUbicacion_0"_s)->setText(u"/informes/galicia.rpt"_s);
+    auto* grabar = w().findChild<QPushButton*>(u"CmdGrabar"_s);
+    op().answerMessage(MsgAnswer::Ok, u"No se guardo la configuracion; la anterior sigue como estaba."_s);
+    QTest::mouseClick(grabar, Qt::LeftButton);
+    ASSERT_EQ(op().shown().size(), 1);
+    EXPECT_TRUE(op().shown()[0].text.contains(u"disco lleno"_s)) << op().shown()[0].text.toStdString();
+    EXPECT_EQ(op().shown()[0].icon, MessageBoxStyle::Icon::Critical);
+    verifyOperator();
+    EXPECT_EQ(guardadas(), antes);
+
+    // Once the database takes the rows, the save replaces them all and says so.
+    exec(u"DROP TRIGGER falla_configuracion"_s + (onPostgres() ? u" ON ta_configuracion"_s : QString()));
+    op().answerMessage(MsgAnswer::Ok, u"Datos guardados con exito"_s);
+    QTest::mouseClick(grabar, Qt::LeftButton);
+    verifyOperator();
+    EXPECT_EQ(guardadas(), u"RPTFCH_=- RPTFCH_1.1.02.02=/informes/galicia.rpt"_s);
+}
+
 TEST_F(Generation, AReportThatCannotPrintIsToldBeforeAnyNumberIsSpent)
 {
     const QString invalido = folder() + u"/invalido.rpt"_s;

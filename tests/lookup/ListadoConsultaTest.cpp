@@ -200,4 +200,22 @@ TEST_F(Listado, ArticleRowsTakeTheColourOfTheirStockSituation)
     EXPECT_FALSE(ListadoConsulta::Leer(abre(sql), o).first().color);
 }
 
+TEST_F(Listado, TheStockColouringSettingIsReadWithoutRegardToCase)
+{
+    const QString sql =
+        u"SELECT IDARTICULO, DESCRIPCION, PUNTOPEDIDO, Stock FROM VT_MA_ARTICULOS ORDER BY IDARTICULO"_s;
+    ListadoConsulta::Opciones o = opciones(sql);
+    o.stkNivel1 = o.stkNivel2 = o.stkNivel3 = o.stkNivel4 = 255;
+    const std::pair<QString, bool> cases[] = {
+        {u"SI"_s, true},  {u"si"_s, true}, {u"Si"_s, true},
+        {u"NO"_s, false}, {u" "_s, false}, {u"SIN"_s, false},
+    };
+    for (const auto& [setting, coloured] : cases) {
+        o.muestraStock = setting;
+        const QList<ListadoConsulta::Fila> filas = ListadoConsulta::Leer(abre(sql), o);
+        ASSERT_FALSE(filas.isEmpty());
+        EXPECT_EQ(filas.first().color.has_value(), coloured) << setting.toStdString();
+    }
+}
+
 } // namespace

@@ -50,12 +50,15 @@ check "lintian reports no error" test "$lintian_rc" -eq 0
 
 depends="$(dpkg-deb --field "$deb" Depends)"
 echo "Depends: $depends"
-for dependency in libqt6sql6-sqlite libqt6sql6-odbc libqt6widgets6 libqt6printsupport6 libqt6sql6; do
+for dependency in libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql libqt6widgets6 libqt6printsupport6 libqt6sql6; do
     check "depends on $dependency" grep -q "\\b$dependency\\b" <<<"$depends"
 done
 
 description="$(dpkg-deb --field "$deb" Description)"
 check "the description is plain lines of text" test -z "$(grep -n '^ *;' <<<"$description")"
+for engine in "SQL Server" Oracle PostgreSQL SQLite; do
+    check "the description names $engine" grep -q "$engine" <<<"$description"
+done
 
 root="$work/raiz"
 dpkg-deb -x "$deb" "$root"

@@ -260,6 +260,32 @@ TEST_F(FormsTool, APrinterWithoutCustomSizesRefusesTheFormAndNothingIsSelected)
     EXPECT_FALSE(ClsReporte::instance().papel().isValid());
 }
 
+TEST_F(FormsTool, AFormThePrinterDoesNotTakeIsNotSelected)
+{
+    // "Oficina" keeps its hardware margins and has no custom sizes: it refuses a whole-sheet Letter
+    // page and stays on its default A4, which it does take.
+    addPrintRow();
+    startTool();
+    op().answerPrinter(Oficina);
+    click(u"Command4"_s);
+    verifyOperator();
+    PreviewCatcher preview;
+
+    clickLine(u"Letter"_s);
+    op().answerMessage(MsgAnswer::Ok, u"Unable to retrieve From name"_s);
+    click(u"Command2"_s);
+    verifyOperator();
+    EXPECT_EQ(preview.shown(), 0);
+    EXPECT_FALSE(ClsReporte::instance().papel().isValid());
+    EXPECT_EQ(Rt_Imp1::SeleccionaFormulario(u"Letter"_s, m_window.get()), 0);
+
+    clickLine(u"A4"_s);
+    click(u"Command2"_s);
+    EXPECT_EQ(preview.shown(), 1);
+    EXPECT_EQ(preview.paper().key(), u"A4"_s);
+    EXPECT_TRUE(op().shown().isEmpty());
+}
+
 TEST_F(FormsTool, TheRoutinesAnswerWithTheSpoolersErrorCodes)
 {
     writeForms(u"Cheques\tCheque Galicia\t110000\t50000\n"_s);

@@ -180,6 +180,29 @@ TEST(PageBuilder, APayeeThatDoesNotFitIsNamedAsWrittenPercentSignsAndAll)
     }
 }
 
+TEST(PageBuilder, APayeeOfHundredsOfThousandsOfLettersIsMeasuredWhole)
+{
+    // Qt sums a text's advances in 32 bits: 203,226 "W" in the report's 10-point font used to wrap
+    // to a negative width and pass as fitting, one letter fewer was refused.
+    const ReportLayout narrow = layoutOf(u"campo NOMBRE x=0 y=0 ancho=60\n"_s);
+    const LayoutFont& font = narrow.items[0].font;
+    const double letra = TextMetrics::widthMm(font, u"W"_s);
+    for (const qsizetype letras : {qsizetype(4096), qsizetype(4097), qsizetype(203225), qsizetype(203226),
+                                   qsizetype(203227), qsizetype(406452)}) {
+        SCOPED_TRACE(letras);
+        const QString payee(letras, u'W');
+        EXPECT_NEAR(TextMetrics::widthMm(font, payee), letra * static_cast<double>(letras),
+                    letra * static_cast<double>(letras) * 1e-6);
+        try {
+            PageBuilder(narrow, RegionalSettings::argentina()).build({row(payee, 1, 12)});
+            ADD_FAILURE() << "printed a payee far wider than its line";
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.number(), ReportErrors::DatoInvalido);
+            EXPECT_TRUE(error.description().contains(u"del cheque 12 no cabe"_s));
+        }
+    }
+}
+
 TEST(PageBuilder, ChequesFillTheSheetFromTheFirstPosition)
 {
     const ReportLayout layout =

@@ -185,6 +185,25 @@ TEST_F(ProgramasTest, TheLedgerViewerSaysWhyItShowsNothing)
     }
 }
 
+TEST_F(ProgramasTest, TheLedgerViewerWhoseReadFailsSaysSoAndEndsWithItsOutput)
+{
+    const Voucher v = chequeDelDemo();
+    const QString parametro = u"@TC="_s + v.tc + u"|@Sucursal="_s + v.sucursal + u"|@Numero="_s + v.numero +
+                              u"|@Letra="_s + v.letra + u"|"_s;
+    const QString parametros = lanzamiento(parametro);
+    // The entry's statement reads the chart of accounts: without it the read fails.
+    exec(u"ALTER TABLE MA_CUENTAS RENAME TO MA_CUENTAS_VIEJA"_s);
+    const Resultado r = corre(u"Cons_MV_Asientos"_s, {u"--salida"_s, u"-"_s, parametros});
+    exec(u"ALTER TABLE MA_CUENTAS_VIEJA RENAME TO MA_CUENTAS"_s);
+    EXPECT_EQ(r.codigo, 4) << r.salida.toStdString();
+    EXPECT_TRUE(r.salida.contains(u"AbrirRecordset"_s)) << r.salida.toStdString();
+    EXPECT_TRUE(
+        r.salida.contains(u"Mensaje (Aviso al operador): No se pudo leer el asiento del comprobante "_s +
+                          v.tc + u' ' + v.sucursal + u'-' + v.numero + u' ' + v.letra + u'.'))
+        << r.salida.toStdString();
+    EXPECT_FALSE(r.salida.contains(u"Totales"_s));
+}
+
 TEST_F(ProgramasTest, TheMaintenanceProgramsAddTheRowOfTheirTableAsAdministratorOnly)
 {
     struct Caso

@@ -1,31 +1,9 @@
-// Test entry point: a QApplication on the offscreen platform unless a display was chosen, so a
-// developer can still run one test in a real window. Listing the tests needs no application.
-#include "support/DemoDbFixture.h"
+// Test entry point of every binary that does not bring its own (see TestMain.h).
+#include "support/TestMain.h"
 
 #include <QApplication>
-#include <QByteArray>
-
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstring>
 
 int main(int argc, char** argv)
 {
-    bool listing = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0)
-            listing = true;
-    }
-    ::testing::InitGoogleTest(&argc, argv);
-    if (!takeTestEngineArgument(argc, argv)) {
-        std::fputs("--talonex-engine takes sqlite or postgres\n", stderr);
-        return 2;
-    }
-    if (listing)
-        return RUN_ALL_TESTS();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return runTalonexTests<QApplication>(argc, argv);
 }

@@ -5,6 +5,7 @@
 #include "access/ArchivoBases.h"
 #include "access/frmAcceso.h"
 #include "app/AppState.h"
+#include "app/GuardedApplication.h"
 #include "app/HeadlessOperator.h"
 #include "app/Inicio.h"
 #include "app/MenuExes.h"
@@ -307,7 +308,7 @@ int main(int argc, char** argv)
     // The program's own platform without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() != 3) {
         err() << u"uso: talonex-captura CARPETA_SALIDA CARPETA_DEMO"_s << Qt::endl;
