@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <atomic>
 
 using namespace Qt::StringLiterals;
@@ -119,6 +120,24 @@ QSqlDatabase AdoConnection::database() const
     return m_open ? QSqlDatabase::database(m_connectionName, false) : QSqlDatabase();
 }
 
+void AdoConnection::setCommandTimeout(int seconds)
+{
+    m_commandTimeout = std::max(seconds, 0);
+    if (m_open && !m_linkDropped) {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        m_engine->setCommandTimeout(db, m_commandTimeout);
+    }
+}
+
+void AdoConnection::setIsolationLevel(int level)
+{
+    m_isolationLevel = level;
+    if (m_open && !m_linkDropped) {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        m_engine->setIsolationLevel(db, m_isolationLevel);
+    }
+}
+
 void AdoConnection::setDefaultDatabase(const QString& name)
 {
     QSqlDatabase db = usableDatabase(nullptr);
@@ -176,6 +195,9 @@ void AdoConnection::open(const QString& connectionString, const QString& user, c
         } else if (!db.open()) {
             error = engine->mapError(db.lastError());
         } else {
+            // The time-out first: preparing the session may already wait for another workstation.
+            engine->setCommandTimeout(db, m_commandTimeout);
+            engine->setIsolationLevel(db, m_isolationLevel);
             engine->prepareOpened(db);
             error = AdoError{};
         }
@@ -336,11 +358,20 @@ void AdoConnection::run(const QString& statement, Result* result, long* recordsA
             failed = true;
             continue;
         }
-        if (query.isSelect()) {
-            if (result && !result->hasRows)
-                fetch(query, *result);
-        } else if (query.numRowsAffected() > 0) {
-            affected += query.numRowsAffected();
+        // One text may hold statements that prepare the next (a lock taken first): each gives a
+        // result of its own, and one whose rows have no columns is no recordset (no T-SQL
+        // statement gives one).
+        do {
+            if (query.isSelect()) {
+                if (result && !result->hasRows && query.record().count() > 0)
+                    fetch(query, *result);
+            } else if (query.numRowsAffected() > 0) {
+                affected += query.numRowsAffected();
+            }
+        } while (query.nextResult());
+        if (query.lastError().isValid()) {
+            m_errors.append(spelledAsWritten(m_engine->mapError(query.lastError()), statement));
+            failed = true;
         }
     }
     if (failed)

@@ -21,6 +21,11 @@ public:
     void prepareOpened(QSqlDatabase& db) const override;
     QStringList translate(const QString& tsql) const override;
     AdoError mapError(const QSqlError& error) const override;
+    /// The session's statement_timeout: a statement running, or waiting for a lock, past it is
+    /// cancelled by the server and fails as ADO's time-out.
+    void setCommandTimeout(QSqlDatabase& db, int seconds) const override;
+    /// The session's default transaction isolation (read uncommitted reads committed rows here).
+    void setIsolationLevel(QSqlDatabase& db, int adoLevel) const override;
     /// From the column's PostgreSQL type.
     int adoType(const QSqlQuery& query, int column) const override;
     QVariant toEngineValue(const QVariant& value, int adoType) const override;
@@ -35,7 +40,9 @@ public:
     /// texts. Each statement can run again without harm.
     static QStringList supportScript();
     /// The statement that keeps the texts of `table` without trailing blanks, as every table with
-    /// text columns of the program's databases is (the function is in supportScript()).
+    /// text columns of the program's databases is (the function and the procedure that makes the
+    /// trigger for the table's text columns are in supportScript()); run again after a column is
+    /// added.
     static QString trailingBlanksTrigger(const QString& table);
     static constexpr const char* TrailingBlanksTrigger = "tsql_sin_blancos_finales";
     /// The collation the text columns of the program's databases are declared with.

@@ -24,6 +24,10 @@ public:
     bool transaction(QSqlDatabase& db, TransactionStep step, AdoError* error) const override;
     bool mayCommit(const QSqlDatabase& db, AdoError* error) const override;
     std::optional<bool> inTransaction(const QSqlDatabase& db) const override;
+    /// Bounds the busy handler's wait for another connection's lock; SQLite gives up with
+    /// SQLITE_BUSY, which fails as the time-out. Its transactions are serializable whatever the
+    /// isolation level asks (the readers of write-ahead mode never wait), so it applies no level.
+    void setCommandTimeout(QSqlDatabase& db, int seconds) const override;
     /// From the column's declared type; from the value's type for expressions.
     int adoType(const QSqlQuery& query, int column) const override;
     /// The declared length of a text column ("VARCHAR(15)" gives 15), also through a view; the

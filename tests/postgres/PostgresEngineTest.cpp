@@ -359,10 +359,12 @@ TEST(TsqlToPostgres, TheGuardsHintTakesTheLockOfWhatItReadsFirst)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // The lock and the read it guards go to the server together, the lock first.
         const QStringList out = TsqlToPostgres::translate(c.tsql, QDateTime());
-        ASSERT_EQ(out.size(), 2);
-        EXPECT_EQ(out[0], c.lock);
-        EXPECT_FALSE(out[1].contains(u"LOCK"_s, Qt::CaseInsensitive));
+        ASSERT_EQ(out.size(), 1);
+        ASSERT_TRUE(out[0].startsWith(c.lock + u"; "_s)) << qPrintable(out[0]);
+        EXPECT_FALSE(out[0].mid(c.lock.size()).contains(u"LOCK"_s, Qt::CaseInsensitive));
+        EXPECT_FALSE(out[0].contains(u"DO $$"_s));
     }
 }
 
