@@ -117,7 +117,13 @@ void AdoConnection::setConnectionString(const QString& text)
 
 QSqlDatabase AdoConnection::database() const
 {
-    return m_open ? QSqlDatabase::database(m_connectionName, false) : QSqlDatabase();
+    if (!m_open)
+        return {};
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    // Whoever uses the link directly works inside the transaction the program began.
+    if (!m_linkDropped)
+        m_engine->sendPending(db, nullptr);
+    return db;
 }
 
 void AdoConnection::setCommandTimeout(int seconds)
@@ -353,7 +359,7 @@ void AdoConnection::run(const QString& statement, Result* result, long* recordsA
     for (const QString& engineStatement : std::as_const(engineStatements)) {
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        if (!query.exec(engineStatement)) {
+        if (!m_engine->exec(query, engineStatement)) {
             m_errors.append(spelledAsWritten(m_engine->mapError(query.lastError()), statement));
             failed = true;
             continue;
@@ -384,6 +390,9 @@ void AdoConnection::runPrepared(const QString& engineStatement, const QList<QVar
                                 long* recordsAffected)
 {
     QSqlDatabase db = usableDatabase(&engineStatement);
+    AdoError held;
+    if (!m_engine->sendPending(db, &held))
+        fail(held);
     QSqlQuery query(db);
     if (!query.prepare(engineStatement))
         fail(m_engine->mapError(query.lastError()));

@@ -5,6 +5,7 @@
 #include "zimbrel2/Clock.h"
 
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -200,6 +201,51 @@ void PostgresEngine::prepareOpened(QSqlDatabase& db) const
         if (!query.exec(statement))
             qWarning("PostgreSQL: %s", qUtf8Printable(query.lastError().text()));
     }
+}
+
+bool PostgresEngine::transaction(QSqlDatabase& db, TransactionStep step, AdoError* error) const
+{
+    if (step == TransactionStep::Begin) {
+        m_beginPending.insert(db.driver());
+        return true;
+    }
+    if (m_beginPending.remove(db.driver()))
+        return true;
+    return SqlEngine::transaction(db, step, error);
+}
+
+std::optional<bool> PostgresEngine::inTransaction(const QSqlDatabase& db) const
+{
+    if (m_beginPending.contains(db.driver()))
+        return true;
+    return std::nullopt;
+}
+
+bool PostgresEngine::exec(QSqlQuery& query, const QString& statement) const
+{
+    if (!m_beginPending.remove(query.driver()))
+        return query.exec(statement);
+    if (query.exec(u"BEGIN; "_s + statement))
+        return true;
+    // The server parses a whole text before it runs any of it: a statement it cannot parse took
+    // the BEGIN down with it. The transaction then opens on its own and the statement fails
+    // inside it, as it would have after a BEGIN of its own.
+    QSqlQuery begin(query.driver()->createResult());
+    if (!begin.exec(u"BEGIN"_s))
+        return false;
+    return query.exec(statement);
+}
+
+bool PostgresEngine::sendPending(QSqlDatabase& db, AdoError* error) const
+{
+    if (!m_beginPending.remove(db.driver()))
+        return true;
+    QSqlQuery begin(db);
+    if (begin.exec(u"BEGIN"_s))
+        return true;
+    if (error)
+        *error = mapError(begin.lastError());
+    return false;
 }
 
 void PostgresEngine::setCommandTimeout(QSqlDatabase& db, int seconds) const

@@ -99,6 +99,16 @@ std::optional<bool> SqlEngine::inTransaction(const QSqlDatabase&) const
     return std::nullopt;
 }
 
+bool SqlEngine::exec(QSqlQuery& query, const QString& statement) const
+{
+    return query.exec(statement);
+}
+
+bool SqlEngine::sendPending(QSqlDatabase&, AdoError*) const
+{
+    return true;
+}
+
 void SqlEngine::setCommandTimeout(QSqlDatabase&, int) const {}
 
 void SqlEngine::setIsolationLevel(QSqlDatabase&, int) const {}
