@@ -309,6 +309,26 @@ TEST_F(PostgresDemoTest, ABatchWithTransactionStatementsStandsOrFallsWhole)
     EXPECT_EQ(scalar(connection, u"SELECT count(*) FROM lote"_s).toInt(), 2);
 }
 
+// The command time-out and the isolation level are the session's, set before the connection opens
+// or while it is open.
+TEST_F(PostgresDemoTest, TheCommandTimeOutAndTheIsolationLevelAreTheSessions)
+{
+    AdoConnection connection;
+    connection.setCommandTimeout(45);
+    connection.setIsolationLevel(256);
+    connection.open(connectionString());
+    const auto setting = [&](const char* name) {
+        return scalar(connection, u"SELECT current_setting('"_s + QLatin1StringView(name) + u"')"_s)
+            .toString();
+    };
+    EXPECT_EQ(setting("statement_timeout"), u"45s"_s);
+    EXPECT_EQ(setting("default_transaction_isolation"), u"read uncommitted"_s);
+    connection.setCommandTimeout(0);
+    connection.setIsolationLevel(1048576);
+    EXPECT_EQ(setting("statement_timeout"), u"0"_s);
+    EXPECT_EQ(setting("default_transaction_isolation"), u"serializable"_s);
+}
+
 // BEGIN goes to the server with the transaction's first statement; what the transaction does is
 // what it did with a BEGIN of its own.
 TEST_F(PostgresDemoTest, ATransactionHoldsWhateverItsFirstStatementDoes)
