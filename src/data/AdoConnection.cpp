@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <atomic>
 
 using namespace Qt::StringLiterals;
@@ -116,7 +117,31 @@ void AdoConnection::setConnectionString(const QString& text)
 
 QSqlDatabase AdoConnection::database() const
 {
-    return m_open ? QSqlDatabase::database(m_connectionName, false) : QSqlDatabase();
+    if (!m_open)
+        return {};
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    // Whoever uses the link directly works inside the transaction the program began.
+    if (!m_linkDropped)
+        m_engine->sendPending(db, nullptr);
+    return db;
+}
+
+void AdoConnection::setCommandTimeout(int seconds)
+{
+    m_commandTimeout = std::max(seconds, 0);
+    if (m_open && !m_linkDropped) {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        m_engine->setCommandTimeout(db, m_commandTimeout);
+    }
+}
+
+void AdoConnection::setIsolationLevel(int level)
+{
+    m_isolationLevel = level;
+    if (m_open && !m_linkDropped) {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        m_engine->setIsolationLevel(db, m_isolationLevel);
+    }
 }
 
 void AdoConnection::setDefaultDatabase(const QString& name)
@@ -176,6 +201,9 @@ void AdoConnection::open(const QString& connectionString, const QString& user, c
         } else if (!db.open()) {
             error = engine->mapError(db.lastError());
         } else {
+            // The time-out first: preparing the session may already wait for another workstation.
+            engine->setCommandTimeout(db, m_commandTimeout);
+            engine->setIsolationLevel(db, m_isolationLevel);
             engine->prepareOpened(db);
             error = AdoError{};
         }
@@ -357,16 +385,25 @@ void AdoConnection::run(const QString& statement, Result* result, long* recordsA
     for (const QString& engineStatement : std::as_const(engineStatements)) {
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        if (!query.exec(engineStatement)) {
+        if (!m_engine->exec(query, engineStatement)) {
             m_errors.append(spelledAsWritten(m_engine->mapStatementError(db, query.lastError()), statement));
             failed = true;
             continue;
         }
-        if (query.isSelect()) {
-            if (result && !result->hasRows)
-                fetch(query, *result);
-        } else if (query.numRowsAffected() > 0) {
-            affected += query.numRowsAffected();
+        // One text may hold statements that prepare the next (a lock taken first): each gives a
+        // result of its own, and one whose rows have no columns is no recordset (no T-SQL
+        // statement gives one).
+        do {
+            if (query.isSelect()) {
+                if (result && !result->hasRows && query.record().count() > 0)
+                    fetch(query, *result);
+            } else if (query.numRowsAffected() > 0) {
+                affected += query.numRowsAffected();
+            }
+        } while (query.nextResult());
+        if (query.lastError().isValid()) {
+            m_errors.append(spelledAsWritten(m_engine->mapError(query.lastError()), statement));
+            failed = true;
         }
     }
     if (failed)
@@ -379,6 +416,9 @@ void AdoConnection::runPrepared(const QString& engineStatement, const QList<QVar
                                 long* recordsAffected)
 {
     QSqlDatabase db = usableDatabase(&engineStatement);
+    AdoError held;
+    if (!m_engine->sendPending(db, &held))
+        fail(held);
     QSqlQuery query(db);
     if (!query.prepare(engineStatement))
         fail(m_engine->mapStatementError(db, query.lastError()));

@@ -48,9 +48,14 @@ public:
     int cursorLocation() const { return m_cursorLocation; }
     void setCursorLocation(int location) { m_cursorLocation = location; }
     int commandTimeout() const { return m_commandTimeout; }
-    void setCommandTimeout(int seconds) { m_commandTimeout = seconds; }
+    /// Seconds a statement may run or wait for another session's lock before it fails with
+    /// AdoErrorNumber::Timeout (0: no limit). Applies to the open connection at once and to every
+    /// later open.
+    void setCommandTimeout(int seconds);
     int isolationLevel() const { return m_isolationLevel; }
-    void setIsolationLevel(int level) { m_isolationLevel = level; }
+    /// ADO's isolation level code for the transactions of the open connection and of every later
+    /// open, where the engine has one.
+    void setIsolationLevel(int level);
     QString defaultDatabase() const { return m_defaultDatabase; }
     /// Raises 3709 when closed, or the engine's error when the database cannot be used.
     void setDefaultDatabase(const QString& name);

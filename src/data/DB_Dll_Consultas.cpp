@@ -50,9 +50,12 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, AdoRecordset& Lrcs, AdoConnec
             }
             ++step;
         } catch (const RuntimeError& failure) {
-            const bool lost = (failure.number() == AdoErrorNumber::Unspecified ||
-                               failure.number() == AdoErrorNumber::ConnectionClosed) &&
-                              !gCnn().errors().isEmpty();
+            // Only a link that is really gone is opened again: a lock, a time-out, a refused
+            // statement or a constraint is reported as what it is, on the connection as it stands
+            // (its temporary tables, its time-out and its open transaction kept).
+            const QList<AdoError>& errors = gCnn().errors();
+            const bool lost = !errors.isEmpty() && (failure.number() == AdoErrorNumber::ConnectionClosed ||
+                                                    errors.front().connectionLost());
             if (lost) {
                 ReintentaConectar();
                 if (!gOpenFlag)

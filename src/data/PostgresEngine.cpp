@@ -6,11 +6,14 @@
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUrl>
 #include <QtDebug>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -155,9 +158,9 @@ bool PostgresEngine::configure(QSqlDatabase& db, const ConnectionString& cs, Ado
 
 QString PostgresEngine::trailingBlanksTrigger(const QString& table)
 {
-    const QString name = QLatin1StringView(TrailingBlanksTrigger);
-    return u"CREATE OR REPLACE TRIGGER "_s + name + u" BEFORE INSERT OR UPDATE ON "_s + table +
-           u" FOR EACH ROW EXECUTE FUNCTION "_s + name + u"()"_s;
+    QString literal = table;
+    literal.replace(u'\'', u"''"_s);
+    return u"CALL "_s + QLatin1StringView(TrailingBlanksTrigger) + u"_en('"_s + literal + u"')"_s;
 }
 
 QStringList PostgresEngine::supportScript()
@@ -193,6 +196,23 @@ QStringList PostgresEngine::supportScript()
             u"cambios := cambios || jsonb_build_object(clave, rtrim(valor #>> '{}', ' ')); END IF; END LOOP; "
             u"IF cambios <> '{}' THEN NEW := jsonb_populate_record(NEW, cambios); END IF; "
             u"RETURN NEW; END $$"_s,
+        // The trigger of one table, fired only when a text of the row ends in a blank: the
+        // condition is a plain expression the server checks without running the function, so
+        // the rows written with no such text (nearly all) cost no procedural code. Made again
+        // when a column is added, so that it covers every text column.
+        u"CREATE OR REPLACE PROCEDURE "_s + QLatin1StringView(TrailingBlanksTrigger) +
+            u"_en(tabla regclass) LANGUAGE plpgsql AS $$ DECLARE condicion text; BEGIN "
+            u"SELECT string_agg(format('right(NEW.%I, 1) COLLATE \"C\" = '' ''', attname), ' OR ' "
+            u"ORDER BY attnum) INTO condicion FROM pg_attribute WHERE attrelid = tabla AND attnum > 0 "
+            u"AND NOT attisdropped AND atttypid IN ('text'::regtype, 'character varying'::regtype); "
+            u"IF condicion IS NULL THEN "
+            u"EXECUTE format('DROP TRIGGER IF EXISTS "_s +
+            QLatin1StringView(TrailingBlanksTrigger) +
+            u" ON %s', tabla); ELSE "
+            u"EXECUTE format('CREATE OR REPLACE TRIGGER "_s +
+            QLatin1StringView(TrailingBlanksTrigger) +
+            u" BEFORE INSERT OR UPDATE ON %s FOR EACH ROW WHEN (%s) EXECUTE FUNCTION "_s +
+            QLatin1StringView(TrailingBlanksTrigger) + u"()', tabla, condicion); END IF; END $$"_s,
         // "+" between two texts concatenates, as on SQL Server.
         u"DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '+' AND "
         u"oprleft = 'text'::regtype AND oprright = 'text'::regtype) THEN "
@@ -214,10 +234,12 @@ void PostgresEngine::prepareOpened(QSqlDatabase& db) const
     QSqlQuery query(db);
     if (!query.exec(u"SET DateStyle = 'ISO, DMY'"_s) || !query.exec(u"SET client_min_messages = warning"_s))
         qWarning("PostgreSQL: session settings not applied: %s", qUtf8Printable(query.lastError().text()));
-    if (query.exec(u"SELECT to_regproc('tsql_datetime') IS NOT NULL AND to_regproc('charindex') IS NOT NULL "
-                   u"AND to_regproc('"_s +
-                   QLatin1StringView(TrailingBlanksTrigger) +
-                   u"') IS NOT NULL AND EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'tsql_ci')"_s) &&
+    if (query.exec(
+            u"SELECT to_regproc('tsql_datetime') IS NOT NULL AND to_regproc('charindex') IS NOT NULL "
+            u"AND to_regproc('"_s +
+            QLatin1StringView(TrailingBlanksTrigger) + u"') IS NOT NULL AND to_regproc('"_s +
+            QLatin1StringView(TrailingBlanksTrigger) +
+            u"_en') IS NOT NULL AND EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'tsql_ci')"_s) &&
         query.next() && query.value(0).toBool())
         return;
     for (const QString& statement : supportScript()) {
@@ -225,6 +247,82 @@ void PostgresEngine::prepareOpened(QSqlDatabase& db) const
         if (!query.exec(statement))
             qWarning("PostgreSQL: %s", qUtf8Printable(query.lastError().text()));
     }
+}
+
+bool PostgresEngine::transaction(QSqlDatabase& db, TransactionStep step, AdoError* error) const
+{
+    if (step == TransactionStep::Begin) {
+        m_beginPending.insert(db.driver());
+        return true;
+    }
+    if (m_beginPending.remove(db.driver()))
+        return true;
+    return SqlEngine::transaction(db, step, error);
+}
+
+std::optional<bool> PostgresEngine::inTransaction(const QSqlDatabase& db) const
+{
+    if (m_beginPending.contains(db.driver()))
+        return true;
+    return std::nullopt;
+}
+
+bool PostgresEngine::exec(QSqlQuery& query, const QString& statement) const
+{
+    if (!m_beginPending.remove(query.driver()))
+        return query.exec(statement);
+    if (query.exec(u"BEGIN; "_s + statement))
+        return true;
+    // The server parses a whole text before it runs any of it: a statement it cannot parse took
+    // the BEGIN down with it. The transaction then opens on its own and the statement fails
+    // inside it, as it would have after a BEGIN of its own.
+    QSqlQuery begin(query.driver()->createResult());
+    if (!begin.exec(u"BEGIN"_s))
+        return false;
+    return query.exec(statement);
+}
+
+bool PostgresEngine::sendPending(QSqlDatabase& db, AdoError* error) const
+{
+    if (!m_beginPending.remove(db.driver()))
+        return true;
+    QSqlQuery begin(db);
+    if (begin.exec(u"BEGIN"_s))
+        return true;
+    if (error)
+        *error = mapError(begin.lastError());
+    return false;
+}
+
+void PostgresEngine::setCommandTimeout(QSqlDatabase& db, int seconds) const
+{
+    QSqlQuery query(db);
+    if (!query.exec(u"SET statement_timeout = "_s + QString::number(qint64(std::max(seconds, 0)) * 1000)))
+        qWarning("PostgreSQL: command time-out not applied: %s", qUtf8Printable(query.lastError().text()));
+}
+
+void PostgresEngine::setIsolationLevel(QSqlDatabase& db, int adoLevel) const
+{
+    QString level;
+    switch (adoLevel) {
+    case 256: // adXactReadUncommitted: PostgreSQL reads committed rows at its lowest level
+        level = u"READ UNCOMMITTED"_s;
+        break;
+    case 4096: // adXactReadCommitted
+        level = u"READ COMMITTED"_s;
+        break;
+    case 65536: // adXactRepeatableRead
+        level = u"REPEATABLE READ"_s;
+        break;
+    case 1048576: // adXactSerializable
+        level = u"SERIALIZABLE"_s;
+        break;
+    default: // unspecified or chaos: the server's own
+        return;
+    }
+    QSqlQuery query(db);
+    if (!query.exec(u"SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL "_s + level))
+        qWarning("PostgreSQL: isolation level not applied: %s", qUtf8Printable(query.lastError().text()));
 }
 
 QStringList PostgresEngine::translate(const QString& tsql) const
@@ -288,7 +386,14 @@ AdoError PostgresEngine::mapError(const QSqlError& error) const
         return adoError(AdoErrorNumber::Unspecified, u"40001"_s, 1205,
                         u"Transaction was deadlocked on lock resources with another process and has been "
                         u"chosen as the deadlock victim. Rerun the transaction."_s);
-    if (state == u"55P03" || state == u"57014")
+    if (state == u"57014") {
+        // statement_timeout holds the command time-out; any other cancel is the operator's or an
+        // administrator's.
+        if (message.contains(u"statement timeout"))
+            return adoError(AdoErrorNumber::Timeout, u"HYT00"_s, 0, u"Query timeout expired"_s);
+        return adoError(AdoErrorNumber::Unspecified, u"HY008"_s, 0, u"Operation canceled"_s);
+    }
+    if (state == u"55P03")
         return adoError(AdoErrorNumber::Unspecified, u"HYT00"_s, 1222,
                         u"Lock request time out period exceeded."_s);
     if (state == u"23503" || state == u"23514")

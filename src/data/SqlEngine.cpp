@@ -104,6 +104,16 @@ AdoError SqlEngine::mapStatementError(const QSqlDatabase&, const QSqlError& erro
     return mapError(error);
 }
 
+bool SqlEngine::exec(QSqlQuery& query, const QString& statement) const
+{
+    return query.exec(statement);
+}
+
+bool SqlEngine::sendPending(QSqlDatabase&, AdoError*) const
+{
+    return true;
+}
+
 void SqlEngine::setCommandTimeout(QSqlDatabase&, int) const {}
 
 void SqlEngine::setIsolationLevel(QSqlDatabase&, int) const {}

@@ -54,6 +54,14 @@ public:
     /// Whether a transaction is open on `db`; nullopt when the engine cannot tell.
     virtual std::optional<bool> inTransaction(const QSqlDatabase& db) const;
 
+    /// Runs one statement of translate() on `query`'s connection; a failure is in
+    /// query.lastError(). The default executes it as it stands.
+    virtual bool exec(QSqlQuery& query, const QString& statement) const;
+    /// Sends what the engine holds back for `db` (a BEGIN waiting for the transaction's first
+    /// statement) before the connection is used other than through exec(); false with `error`
+    /// when that failed. The default holds nothing back.
+    virtual bool sendPending(QSqlDatabase& db, AdoError* error) const;
+
     /// Applies the connection's command time-out to the statements run on `db` from now on: one still
     /// running or waiting for another session's lock after `seconds` fails with ADO's time-out error
     /// (AdoErrorNumber::Timeout). 0 waits without limit. The default applies nothing.

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,18 @@ AdoError adoError(long number, const QString& state, long native, const QString&
     return AdoError{number, state, description, native, Source};
 }
 
-AdoError cannotOpen(const QString& database)
+// The database the login asked for is not there; `file`, when known, is where it was looked for.
+AdoError cannotOpen(const QString& database, const QString& file)
 {
-    return adoError(AdoErrorNumber::LoginFailed, u"42000"_s, NativeError::CannotOpenDatabase,
-                    u"Cannot open database \"%1\" requested by the login. The login failed."_s.arg(database));
+    QString text = u"Cannot open database \"%1\" requested by the login. The login failed."_s.arg(database);
+    if (!file.isEmpty())
+        text += u" [SQLite] The database file '"_s + QDir::toNativeSeparators(file) + u"' does not exist."_s;
+    return adoError(AdoErrorNumber::LoginFailed, u"42000"_s, NativeError::CannotOpenDatabase, text);
+}
+
+AdoError queryTimeout()
+{
+    return adoError(AdoErrorNumber::Timeout, u"HYT00"_s, 0, u"Query timeout expired"_s);
 }
 
 // The text after "prefix" in an SQLite message ("no such table: X" gives "X").
@@ -250,24 +259,27 @@ bool SqliteEngine::configure(QSqlDatabase& db, const ConnectionString& cs, AdoEr
         return false;
     }
     if (!file.isEmpty() && !folderExists) {
-        // The folder of the databases is the server: when it is out of reach, the server is.
+        // The folder of the databases is the server: when it is out of reach, no connection can be
+        // made, and the operator reads which folder it is (no server of another kind is involved).
         if (error)
-            *error = adoError(AdoErrorNumber::Unspecified, u"08001"_s, 17,
-                              u"[DBNETLIB][ConnectionOpen (Connect()).]SQL Server does not exist or access "
-                              u"denied."_s);
+            *error = adoError(AdoErrorNumber::Unspecified, u"08001"_s, SQLITE_CANTOPEN,
+                              u"[SQLite] The database folder '"_s +
+                                  QDir::toNativeSeparators(QFileInfo(file).absolutePath()) +
+                                  u"' does not exist or cannot be reached."_s);
         return false;
     }
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
         if (error) {
             const QString database =
                 cs.database().isEmpty() ? QFileInfo(file).completeBaseName() : cs.database();
-            *error = cannotOpen(database.isEmpty() ? cs.dataSource() : database);
+            *error = cannotOpen(database.isEmpty() ? cs.dataSource() : database, file);
         }
         return false;
     }
     db.setDatabaseName(fileUri(file));
-    // Two workstations on one file wait for each other's writes instead of failing at once.
-    db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_URI"_s);
+    // Two workstations on one file wait for each other's writes instead of failing at once: ADO's
+    // default command time-out until the connection applies its own (setCommandTimeout).
+    db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=30000;QSQLITE_OPEN_URI"_s);
     return true;
 }
 
@@ -397,6 +409,17 @@ void SqliteEngine::closeMovedDatabase(QSqlDatabase& db) const
         if (identityOf(path) == identity)
             QFile::remove(path);
     }
+void SqliteEngine::setCommandTimeout(QSqlDatabase& db, int seconds) const
+{
+    sqlite3* handle = connectionHandle(db);
+    if (!handle)
+        return;
+    // SQLite has no limit on a running statement; what holds one up is another workstation's lock,
+    // which the busy handler waits for. No limit is the longest wait the handler takes.
+    const int milliseconds = seconds <= 0 || seconds > std::numeric_limits<int>::max() / 1000
+                                 ? std::numeric_limits<int>::max()
+                                 : seconds * 1000;
+    sqlite3_busy_timeout(handle, milliseconds);
 }
 
 std::optional<bool> SqliteEngine::inTransaction(const QSqlDatabase& db) const
@@ -427,11 +450,24 @@ AdoError SqliteEngine::mapError(const QSqlError& error) const
             return constraintError(SQLITE_CONSTRAINT_UNIQUE, message);
         return constraintError(code, message);
     case SQLITE_BUSY:
+        // In write-ahead mode a transaction that read an older state of the file cannot write
+        // without reading again: the server's deadlock victim, whose transaction is to run again.
+        if (code == SQLITE_BUSY_SNAPSHOT)
+            return adoError(AdoErrorNumber::Unspecified, u"40001"_s, 1205,
+                            u"Transaction was deadlocked on lock resources with another process and has "
+                            u"been chosen as the deadlock victim. Rerun the transaction."_s);
+        // The busy handler waited the command time-out for another workstation's lock.
+        return queryTimeout();
     case SQLITE_LOCKED:
         return adoError(AdoErrorNumber::Unspecified, u"HYT00"_s, 1222,
                         u"Lock request time out period exceeded."_s);
+    case SQLITE_IOERR:
+        // The file can no longer be read or written where it was opened (a network folder that went
+        // away, for one): the link to the database is what failed.
+        return adoError(AdoErrorNumber::Unspecified, u"08S01"_s, code,
+                        u"[SQLite] The database file can no longer be read or written: "_s + message);
     case SQLITE_CANTOPEN:
-        return cannotOpen(QString());
+        return cannotOpen(QString(), QString());
     case SQLITE_TOOBIG:
         return adoError(AdoErrorNumber::DataOverflow, u"22001"_s, NativeError::Truncation,
                         u"String or binary data would be truncated."_s);

@@ -32,6 +32,10 @@ public:
     /// They are removed when they are still the ones this process had open.
     void closeMovedDatabase(QSqlDatabase& db) const override;
     QString localFile(const QSqlDatabase& db) const override;
+    /// Bounds the busy handler's wait for another connection's lock; SQLite gives up with
+    /// SQLITE_BUSY, which fails as the time-out. Its transactions are serializable whatever the
+    /// isolation level asks (the readers of write-ahead mode never wait), so it applies no level.
+    void setCommandTimeout(QSqlDatabase& db, int seconds) const override;
     /// From the column's declared type; from the value's type for expressions.
     int adoType(const QSqlQuery& query, int column) const override;
     /// The declared length of a text column ("VARCHAR(15)" gives 15), also through a view; the

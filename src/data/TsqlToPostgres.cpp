@@ -226,6 +226,10 @@ private:
                 const qsizetype operand = nextSig(i, end);
                 const qsizetype after = operandEnd(operand, end);
                 out += u"ILIKE"_s + raw(i + 1, operand) + rewrite(operand, after) + u" COLLATE \"default\""_s;
+                // PostgreSQL takes "\" as LIKE's escape unless told otherwise; SQL Server has none
+                // but the one a statement names, so a "\" in a pattern is itself.
+                if (!isWord(nextSig(after - 1, end), u"escape"))
+                    out += u" ESCAPE ''"_s;
                 i = after;
                 continue;
             }
@@ -365,7 +369,8 @@ QList<LockedRead> lockedReads(QStringView tsql)
     return reads;
 }
 
-// The table a CREATE TABLE statement creates, as written; empty for any other statement.
+// The table a CREATE TABLE statement creates, or an ALTER TABLE ... ADD statement adds columns
+// to, as written; empty for any other statement.
 QString createdTable(QStringView sql)
 {
     const QList<Token> t = TsqlTokenizer::tokenize(sql);
@@ -380,6 +385,8 @@ QString createdTable(QStringView sql)
         return k < words.size() && words[k].compare(w, Qt::CaseInsensitive) == 0;
     };
     qsizetype k = 0;
+    if (is(0, u"alter") && is(1, u"table") && is(3, u"add"))
+        return words[2].toString();
     if (!is(k++, u"create"))
         return {};
     if (is(k, u"global") || is(k, u"local"))
@@ -406,13 +413,16 @@ QString advisoryKey(const QString& text)
 
 QString TsqlToPostgres::lockStatement(const QString& table, const QString& key)
 {
+    // Plain statements that give a row without columns, which no caller takes for a recordset:
+    // the lock costs the server no procedural code and no round trip of its own (the statement
+    // that reads follows it in the same text).
     const QString tableKey = u"talonex.lock."_s + table.toLower();
     if (key.isEmpty())
-        return u"DO $$BEGIN PERFORM pg_advisory_xact_lock("_s + advisoryKey(tableKey) + u"); END$$"_s;
+        return u"SELECT FROM pg_advisory_xact_lock("_s + advisoryKey(tableKey) + u')';
     // A read narrowed to one value holds the table's lock shared, so a read of the whole table
-    // still waits for it, and the value's own lock alone.
-    return u"DO $$BEGIN PERFORM pg_advisory_xact_lock_shared("_s + advisoryKey(tableKey) +
-           u"); PERFORM pg_advisory_xact_lock("_s + advisoryKey(tableKey + u'|' + key) + u"); END$$"_s;
+    // still waits for it, and the value's own lock alone; always in this order.
+    return u"SELECT FROM pg_advisory_xact_lock_shared("_s + advisoryKey(tableKey) +
+           u"); SELECT FROM pg_advisory_xact_lock("_s + advisoryKey(tableKey + u'|' + key) + u')';
 }
 
 QStringList TsqlToPostgres::translate(QStringView tsql, const QDateTime& now)
@@ -421,19 +431,23 @@ QStringList TsqlToPostgres::translate(QStringView tsql, const QDateTime& now)
     QStringList out;
     for (const QString& statement : TsqlToSqlite::translate(tsql)) {
         QString rewritten = Pass(statement, now).run();
+        QString lockFirst;
         if (!locks.isEmpty()) {
             const QString lower = rewritten.toLower();
             for (auto it = locks.begin(); it != locks.end();) {
                 if (lower.contains(it->table)) {
-                    out.append(lockStatement(it->table, it->key));
+                    lockFirst += lockStatement(it->table, it->key) + u"; "_s;
                     it = locks.erase(it);
                 } else {
                     ++it;
                 }
             }
         }
-        out.append(rewritten);
-        // A table of texts keeps them without trailing blanks, as the program's tables do.
+        // The locks go in the same text as the statement they guard: one round trip, and each
+        // statement of the text still reads what was committed before it started.
+        out.append(lockFirst + rewritten);
+        // A table of texts keeps them without trailing blanks, as the program's tables do; a text
+        // column added joins the trigger's condition.
         const QString created = createdTable(rewritten);
         if (!created.isEmpty() && rewritten.contains(QLatin1StringView(PostgresEngine::TextCollation)))
             out.append(PostgresEngine::trailingBlanksTrigger(created));

@@ -19,8 +19,10 @@
 /// - "x LIKE p" becomes "x ILIKE p COLLATE "default"": the text columns use a non-deterministic,
 ///   case-insensitive collation that LIKE cannot work with; ILIKE under the deterministic default
 ///   collation matches without regard to case and with regard to accents, as the collation compares;
+///   it gets ESCAPE '' unless the statement names its own escape: a backslash escapes nothing on SQL Server;
 /// - a table read with the UPDLOCK or HOLDLOCK hint is locked first for the rest of the transaction
-///   with a transaction-level advisory lock (a statement of its own before the reading one): on the
+///   with a transaction-level advisory lock (statements of their own before the reading one, in the
+///   same text, each giving a row without columns): on the
 ///   table's name, or, when the read is narrowed to one value of a column ("WHERE cuenta = 'X'"
 ///   with no OR), on that value, holding the table's lock shared: under read committed a second
 ///   transaction reading the same rows waits there and then reads what the first committed, as the

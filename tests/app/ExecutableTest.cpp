@@ -86,19 +86,26 @@ TEST_F(Executable, EndsCleanlyAndClosesItsDatabases)
 
 TEST_F(Executable, WithoutAConnectionEndsWithCodeOne)
 {
+    // The connection box names the database folder or file that is missing, not a SQL Server.
     const struct
     {
         const char* what;
         QString server;
         QString database;
+        QString said;
     } cases[] = {
-        {"a database file that does not exist", u"file://"_s + folder(), u"NO_EXISTE"_s},
-        {"a folder that does not exist", u"file://"_s + folder() + u"/falta"_s, u"TALONEX_DEMO"_s},
+        {"a database file that does not exist", u"file://"_s + folder(), u"NO_EXISTE"_s,
+         u"The database file '"_s + QDir::cleanPath(folder() + u"/NO_EXISTE.db"_s) + u"' does not exist."_s},
+        {"a folder that does not exist", u"file://"_s + folder() + u"/falta"_s, u"TALONEX_DEMO"_s,
+         u"The database folder '"_s + QDir::cleanPath(folder() + u"/falta"_s) +
+             u"' does not exist or cannot be reached."_s},
     };
     for (const auto& c : cases) {
         const Run r = run(parametros(c.server, c.database));
         EXPECT_EQ(r.status, QProcess::NormalExit) << c.what << "\n" << r.output.toStdString();
         EXPECT_EQ(r.code, 1) << c.what << "\n" << r.output.toStdString();
+        EXPECT_TRUE(r.output.contains(c.said)) << c.what << "\n" << r.output.toStdString();
+        EXPECT_FALSE(r.output.contains(u"SQL Server does not exist"_s)) << c.what;
         EXPECT_EQ(leftovers(), QStringList()) << c.what;
     }
 }

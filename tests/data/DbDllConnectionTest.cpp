@@ -190,6 +190,48 @@ TEST_F(DbDllConnection, AFailedOpenAsksWhetherToTryAgainWithoutShowingThePasswor
     EXPECT_FALSE(quiet.gOpenFlag);
 }
 
+// The folder of the SQLite databases is no SQL Server: a missing folder or file is named as such,
+// inside the connection dialog's usual question.
+TEST_F(DbDllConnection, AMissingDatabaseFolderOrFileIsNamedAsSuch)
+{
+    const struct
+    {
+        const char* what;
+        QString server;
+        QString database;
+        QString said;
+    } cases[] = {
+        {"folder", u"/"_s + folder() + u"/no-existe"_s, u"TALONEX_DEMO"_s,
+         u"Descripcion: [SQLite] The database folder '"_s +
+             QDir::cleanPath(u"/"_s + folder() + u"/no-existe"_s) +
+             u"' does not exist or cannot be reached.\r"_s},
+        {"file", u"/"_s + folder(), u"NO_EXISTE"_s,
+         u"[SQLite] The database file '"_s + QDir::cleanPath(u"/"_s + folder() + u"/NO_EXISTE.db"_s) +
+             u"' does not exist.\r"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataGlobals::reset();
+        DB_Dll& db = DataGlobals::gDB();
+        db.gServidor = c.server;
+        db.gDBName = c.database;
+        db.gUsuario = u"TESSARO"_s;
+        op().answerMessage(MsgAnswer::No, u" - Desea Intentarlo Nuevamente??? "_s);
+        db.OpenServerADODB(false, 3, QString(), true, true);
+        EXPECT_FALSE(db.gOpenFlag);
+        ASSERT_EQ(op().shown().size(), 1);
+        const QString text = op().shown().front().text;
+        EXPECT_TRUE(text.contains(c.said)) << text.toStdString();
+        EXPECT_FALSE(text.contains(u"SQL Server does not exist"_s)) << text.toStdString();
+        // The question stays as the suite's other programs ask it.
+        EXPECT_TRUE(
+            text.contains(u"2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de la "
+                          u"instancia, por ejemplo : "_s +
+                          c.server + u"\\ZIMBREL\r\n"_s));
+        verifyOperator();
+    }
+}
+
 TEST_F(DbDllConnection, AbrirRecordsetRewritesAndReusesTheRecordset)
 {
     DB_Dll& db = openMain(u"JPEREZ"_s);

@@ -140,7 +140,8 @@ TEST_F(SqliteEngineTest, ConfigureFindsTheFileAndNeverCreatesOne)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connections.first(), false);
     EXPECT_EQ(SqliteEngine::databaseFile(db), databasePath());
-    EXPECT_TRUE(db.connectOptions().contains(u"QSQLITE_BUSY_TIMEOUT=5000"_s));
+    // ADO's default command time-out until a connection applies its own.
+    EXPECT_TRUE(db.connectOptions().contains(u"QSQLITE_BUSY_TIMEOUT=30000"_s));
 
     QSqlDatabase other = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"engine_test_missing"_s);
     m_connections.append(other.connectionName());
@@ -152,7 +153,9 @@ TEST_F(SqliteEngineTest, ConfigureFindsTheFileAndNeverCreatesOne)
     EXPECT_EQ(error.sqlState, u"42000"_s);
     EXPECT_EQ(error.nativeError, NativeError::CannotOpenDatabase);
     EXPECT_EQ(error.description,
-              u"Cannot open database \"OTRA\" requested by the login. The login failed."_s);
+              u"Cannot open database \"OTRA\" requested by the login. The login failed. [SQLite] The "
+              u"database file '"_s +
+                  m_folder.filePath(u"OTRA.db"_s) + u"' does not exist."_s);
     EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(u"OTRA.db"_s)));
 
     // A file removed after configuring is not made again when the connection opens.
@@ -446,7 +449,7 @@ TEST_F(SqliteEngineTest, FailuresCarryTheServersNumbers)
 }
 
 // Two workstations share the file: a writer waits for the other's transaction instead of failing,
-// and fails with the server's lock time-out only when the wait runs out.
+// and fails with the command time-out only when the wait runs out.
 TEST_F(SqliteEngineTest, WritersWaitForEachOther)
 {
     const QString path = databasePath();
@@ -478,9 +481,20 @@ TEST_F(SqliteEngineTest, WritersWaitForEachOther)
     QSqlDatabase impatient = open(u"QSQLITE_BUSY_TIMEOUT=50"_s);
     const AdoError timeout =
         run(u"INSERT INTO BANCOS (IdBanco, Descripcion) VALUES ('051', 'Apurado')"_s, impatient);
-    EXPECT_EQ(timeout.nativeError, 1222);
+    EXPECT_EQ(timeout.number, AdoErrorNumber::Timeout);
     EXPECT_EQ(timeout.sqlState, u"HYT00"_s);
-    EXPECT_EQ(timeout.number, AdoErrorNumber::Unspecified);
+    EXPECT_EQ(timeout.description, u"Query timeout expired"_s);
+    EXPECT_FALSE(timeout.connectionLost());
+
+    // The connection's command time-out bounds the wait, whatever it was opened with.
+    QSqlDatabase patient = open(u"QSQLITE_BUSY_TIMEOUT=60000"_s);
+    m_engine.setCommandTimeout(patient, 1);
+    QElapsedTimer bounded;
+    bounded.start();
+    EXPECT_EQ(run(u"INSERT INTO BANCOS (IdBanco, Descripcion) VALUES ('053', 'Acotado')"_s, patient).number,
+              AdoErrorNumber::Timeout);
+    EXPECT_GE(bounded.elapsed(), 900);
+    EXPECT_LT(bounded.elapsed(), 30'000);
 
     release = true;
     QElapsedTimer waited;

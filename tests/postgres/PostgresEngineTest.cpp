@@ -95,6 +95,22 @@ TEST_F(PostgresDemoTest, TheDemoHoldsWhatTheSqliteDemoHolds)
     connection.rollbackTrans();
 }
 
+// A text column added later keeps its texts without trailing blanks too: the trigger's condition
+// is made again with the column.
+TEST_F(PostgresDemoTest, ATextColumnAddedLaterLosesItsTrailingBlanksToo)
+{
+    AdoConnection connection;
+    connection.open(connectionString());
+    connection.execute(u"CREATE TABLE agregada (a VARCHAR(10), n INTEGER)"_s);
+    connection.execute(
+        u"ALTER TABLE dbo.agregada ADD b VARCHAR(10) Null CONSTRAINT DF_agregada_b DEFAULT ('')"_s);
+    connection.execute(u"INSERT INTO agregada (a, n, b) VALUES ('x  ', 1, 'y  ')"_s);
+    EXPECT_EQ(scalar(connection, u"SELECT a + '|' + b + '|' FROM agregada"_s).toString(), u"x|y|"_s);
+    connection.execute(u"UPDATE agregada SET b = 'z ' WHERE n = 1"_s);
+    EXPECT_EQ(scalar(connection, u"SELECT b + '|' FROM agregada"_s).toString(), u"z|"_s);
+    connection.execute(u"DROP TABLE agregada"_s);
+}
+
 struct TranslationCase
 {
     const char* what;
@@ -293,6 +309,78 @@ TEST_F(PostgresDemoTest, ABatchWithTransactionStatementsStandsOrFallsWhole)
     EXPECT_EQ(scalar(connection, u"SELECT count(*) FROM lote"_s).toInt(), 2);
 }
 
+// The command time-out and the isolation level are the session's, set before the connection opens
+// or while it is open.
+TEST_F(PostgresDemoTest, TheCommandTimeOutAndTheIsolationLevelAreTheSessions)
+{
+    AdoConnection connection;
+    connection.setCommandTimeout(45);
+    connection.setIsolationLevel(256);
+    connection.open(connectionString());
+    const auto setting = [&](const char* name) {
+        return scalar(connection, u"SELECT current_setting('"_s + QLatin1StringView(name) + u"')"_s)
+            .toString();
+    };
+    EXPECT_EQ(setting("statement_timeout"), u"45s"_s);
+    EXPECT_EQ(setting("default_transaction_isolation"), u"read uncommitted"_s);
+    connection.setCommandTimeout(0);
+    connection.setIsolationLevel(1048576);
+    EXPECT_EQ(setting("statement_timeout"), u"0"_s);
+    EXPECT_EQ(setting("default_transaction_isolation"), u"serializable"_s);
+}
+
+// BEGIN goes to the server with the transaction's first statement; what the transaction does is
+// what it did with a BEGIN of its own.
+TEST_F(PostgresDemoTest, ATransactionHoldsWhateverItsFirstStatementDoes)
+{
+    AdoConnection connection;
+    connection.open(connectionString());
+    connection.execute(u"CREATE TEMPORARY TABLE lote (n INTEGER PRIMARY KEY)"_s);
+    const auto count = [&] { return scalar(connection, u"SELECT count(*) FROM lote"_s).toInt(); };
+
+    connection.beginTrans();
+    connection.execute(u"INSERT INTO lote (n) VALUES (1)"_s);
+    connection.rollbackTrans();
+    EXPECT_EQ(count(), 0);
+
+    connection.beginTrans();
+    connection.execute(u"INSERT INTO lote (n) VALUES (1)"_s);
+    connection.execute(u"INSERT INTO lote (n) VALUES (2)"_s);
+    connection.commitTrans();
+    EXPECT_EQ(count(), 2);
+
+    // A first statement the server cannot parse: the transaction is open and failed, so nothing
+    // after it is written and the commit writes nothing.
+    connection.beginTrans();
+    EXPECT_EQ(nativeErrorOf(connection, u"INSERT INTO lote (n) VALUES (3"_s), NativeError::SyntaxError);
+    EXPECT_NE(nativeErrorOf(connection, u"INSERT INTO lote (n) VALUES (4)"_s), 0);
+    connection.rollbackTrans();
+    EXPECT_EQ(count(), 2);
+
+    // A first statement that fails while it runs.
+    connection.beginTrans();
+    EXPECT_EQ(nativeErrorOf(connection, u"INSERT INTO lote (n) VALUES (1)"_s), NativeError::DuplicateKey);
+    EXPECT_NE(nativeErrorOf(connection, u"INSERT INTO lote (n) VALUES (5)"_s), 0);
+    connection.rollbackTrans();
+    EXPECT_EQ(count(), 2);
+
+    // A transaction that sent nothing commits and rolls back without a word to the server.
+    connection.beginTrans();
+    connection.commitTrans();
+    connection.beginTrans();
+    connection.rollbackTrans();
+    EXPECT_EQ(count(), 2);
+    // A row a recordset adds as the transaction's first write is part of it.
+    AdoRecordset rs;
+    rs.open(u"SELECT n FROM lote WHERE n = 1"_s, &connection, 2, 3);
+    connection.beginTrans();
+    rs.addNew();
+    rs.setValue(u"n", 7);
+    rs.update();
+    connection.rollbackTrans();
+    EXPECT_EQ(count(), 2);
+}
+
 // The number guard reads with UPDLOCK, HOLDLOCK inside its transaction: a second workstation's
 // guard waits until the first commits and then sees its number.
 TEST_F(PostgresDemoTest, TheGuardsLockHintMakesASecondTransactionWaitForTheFirst)
@@ -359,10 +447,12 @@ TEST(TsqlToPostgres, TheGuardsHintTakesTheLockOfWhatItReadsFirst)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // The lock and the read it guards go to the server together, the lock first.
         const QStringList out = TsqlToPostgres::translate(c.tsql, QDateTime());
-        ASSERT_EQ(out.size(), 2);
-        EXPECT_EQ(out[0], c.lock);
-        EXPECT_FALSE(out[1].contains(u"LOCK"_s, Qt::CaseInsensitive));
+        ASSERT_EQ(out.size(), 1);
+        ASSERT_TRUE(out[0].startsWith(c.lock + u"; "_s)) << qPrintable(out[0]);
+        EXPECT_FALSE(out[0].mid(c.lock.size()).contains(u"LOCK"_s, Qt::CaseInsensitive));
+        EXPECT_FALSE(out[0].contains(u"DO $$"_s));
     }
 }
 
