@@ -332,7 +332,7 @@ void AdoConnection::run(const QString& statement, Result* result, long* recordsA
         QSqlQuery query(db);
         query.setForwardOnly(true);
         if (!query.exec(engineStatement)) {
-            m_errors.append(spelledAsWritten(m_engine->mapError(query.lastError()), statement));
+            m_errors.append(spelledAsWritten(m_engine->mapQueryError(query), statement));
             failed = true;
             continue;
         }
@@ -355,11 +355,11 @@ void AdoConnection::runPrepared(const QString& engineStatement, const QList<QVar
     QSqlDatabase db = usableDatabase(&engineStatement);
     QSqlQuery query(db);
     if (!query.prepare(engineStatement))
-        fail(m_engine->mapError(query.lastError()));
+        fail(m_engine->mapQueryError(query));
     for (const QVariant& value : values)
         query.addBindValue(value);
     if (!query.exec())
-        fail(m_engine->mapError(query.lastError()));
+        fail(m_engine->mapQueryError(query));
     if (recordsAffected)
         *recordsAffected = query.numRowsAffected();
 }

@@ -99,6 +99,11 @@ std::optional<bool> SqlEngine::inTransaction(const QSqlDatabase&) const
     return std::nullopt;
 }
 
+AdoError SqlEngine::mapQueryError(const QSqlQuery& query) const
+{
+    return mapError(query.lastError());
+}
+
 void SqlEngine::setCommandTimeout(QSqlDatabase&, int) const {}
 
 void SqlEngine::setIsolationLevel(QSqlDatabase&, int) const {}
@@ -116,6 +121,9 @@ std::unique_ptr<SqlEngine> SqlEngine::forConnectionString(const ConnectionString
         return std::make_unique<SqliteEngine>();
     if (PostgresEngine::isServerForm(cs.server()))
         return std::make_unique<PostgresEngine>();
+    if (OdbcEngine::isServerForm(cs.server()) ||
+        (cs.provider().startsWith(u"MSDASQL", Qt::CaseInsensitive) && cs.has(u"DSN")))
+        return std::make_unique<OdbcEngine>(OdbcEngine::Server::DataSource);
     if (cs.isOracle())
         return std::make_unique<OdbcEngine>(OdbcEngine::Server::Oracle);
     return std::make_unique<OdbcEngine>(OdbcEngine::Server::SqlServer);
