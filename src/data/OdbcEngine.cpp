@@ -382,7 +382,14 @@ bool OdbcEngine::configure(QSqlDatabase& db, const ConnectionString& cs, AdoErro
     parts << u"UID="_s + odbcValue(cs.user()) << u"PWD="_s + odbcValue(cs.password());
     if (m_server == Server::SqlServer)
         parts << u"TDS_Version=7.4"_s << u"ClientCharset=UTF-8"_s;
-    db.setDatabaseName(parts.join(u';'));
+    QString text = parts.join(u';');
+    // Qt's driver passes the text on as it stands only when it holds "DRIVER=" or "SERVER="; any
+    // other it takes for a data source's name and puts "DSN=" in front, which made "DSN=DSN=...".
+    // A data source's text then goes without its first "DSN=".
+    if (!text.contains(u"DRIVER=", Qt::CaseInsensitive) && !text.contains(u"SERVER=", Qt::CaseInsensitive) &&
+        text.startsWith(u"DSN="))
+        text = text.mid(4);
+    db.setDatabaseName(text);
     db.setUserName(QString());
     db.setPassword(QString());
     // ADO's default connection time-out.
@@ -467,10 +474,14 @@ void OdbcEngine::setIsolationLevel(QSqlDatabase& db, int adoLevel) const
 
 AdoError OdbcEngine::mapError(const QSqlError& error) const
 {
-    if (m_dbms == Dbms::PostgreSQL && m_dialect) {
-        const QString text = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
-        return postgresError(*m_dialect, QString(), untagged(text), error.type());
-    }
+    const QString reported = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+    if (m_dbms == Dbms::PostgreSQL && m_dialect)
+        return postgresError(*m_dialect, QString(), untagged(reported), error.type());
+    // A data source that refused the login has not said what it is: PostgreSQL's refusals are
+    // told by their words, as its own engine tells them.
+    if (m_server == Server::DataSource && error.type() == QSqlError::ConnectionError &&
+        (reported.contains(u"connection to server") || reported.contains(u"FATAL:")))
+        return PostgresEngine().mapError(QSqlError(error.driverText(), untagged(reported), error.type()));
     // Qt gives the native code of the driver's last diagnostic record; some versions give the SQL
     // state instead, or both ("23000 2627").
     long native = 0;

@@ -172,6 +172,8 @@ bool takeTestEngineArgument(int& argc, char** argv)
         const char* name = argv[i] + sizeof option - 1;
         if (std::strcmp(name, "postgres") == 0)
             g_engine = TestEngine::Postgres;
+        else if (std::strcmp(name, "odbc") == 0)
+            g_engine = TestEngine::Odbc;
         else if (std::strcmp(name, "sqlite") == 0)
             g_engine = TestEngine::Sqlite;
         else
@@ -248,8 +250,12 @@ QString DemoDbFixture::statisticsDatabasePath() const
 
 QString DemoDbFixture::serverParameter() const
 {
-    if (onPostgres())
-        return serverTemplate().server ? serverTemplate().server->serverUrl() : QString();
+    if (onPostgres()) {
+        const PostgresServer* server = serverTemplate().server;
+        if (!server)
+            return QString();
+        return onOdbc() ? server->odbcServer() : server->serverUrl();
+    }
     return u"file://"_s + folder();
 }
 
