@@ -36,6 +36,7 @@ PARAMETROS es una sola cadena de claves "@Clave=valor;" separadas por ";" (las c
 distinguen mayúsculas; los blancos no importan):
   @Server=SERVIDOR      servidor SQL Server (SRV01, SRV01\INSTANCIA, tcp/SRV01:1433);
                         #ORIGEN para Oracle; file://CARPETA para una carpeta de bases SQLite
+                        odbc://ORIGEN para un origen de datos ODBC (odbc.ini)
   @DbName=BASE          la base de datos (en SQLite, el archivo CARPETA/BASE.db)
   @Usuario=USUARIO      el usuario de la base
   @Password=CLAVE       su clave

@@ -399,7 +399,9 @@ bool OdbcEngine::configure(QSqlDatabase& db, const ConnectionString& cs, AdoErro
 
 void OdbcEngine::prepareOpened(QSqlDatabase& db) const
 {
-    if (SQLHDBC handle = connectionHandle(db)) {
+    // The Oracle provider's statements come converted for Oracle from above: they keep its shaping.
+    SQLHDBC handle = m_server == Server::Oracle ? nullptr : connectionHandle(db);
+    if (handle) {
         std::array<SQLCHAR, 256> name{};
         SQLSMALLINT length = 0;
         if (succeeded(SQLGetInfo(handle, SQL_DBMS_NAME, name.data(), SQLSMALLINT(name.size()), &length)))
@@ -505,8 +507,9 @@ AdoError OdbcEngine::mapError(const QSqlError& error) const
         native = said;
     const bool serverMessage = text.contains(u"[SQL Server]", Qt::CaseInsensitive) || said != 0;
     auto [number, defaultState] = numberAndState(native, serverMessage);
-    // The driver's own time-out (no server lock message with it) is ADO's "Query timeout expired".
-    if (state == u"HYT00" && native != 1222)
+    // The driver's own time-out of a statement (no server lock message with it) is ADO's "Query
+    // timeout expired"; a login that timed out stays the provider's unspecified error.
+    if (state == u"HYT00" && native != 1222 && error.type() != QSqlError::ConnectionError)
         return queryTimeout(m_server == Server::Oracle ? OracleSource : SqlServerSource);
     if (error.type() == QSqlError::ConnectionError && native == 0) {
         number = AdoErrorNumber::Unspecified;

@@ -48,7 +48,7 @@ public:
     /// "DSN=<name>;DATABASE=<Database>;UID=...;PWD=..." (DATABASE only when the string has one).
     bool configure(QSqlDatabase& db, const ConnectionString& cs, AdoError* error) const override;
     /// Asks the driver for the database system and prepares the session as that system's own engine
-    /// does.
+    /// does. An Oracle connection stays Oracle: the data layer converts its statements for Oracle.
     void prepareOpened(QSqlDatabase& db) const override;
     QStringList translate(const QString& tsql) const override;
     /// SQL_ATTR_QUERY_TIMEOUT of the connection, which every statement allocated later takes.

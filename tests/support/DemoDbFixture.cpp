@@ -193,6 +193,10 @@ void DemoDbFixture::SetUp()
         if (!source.server && PostgresServer::binaryFolder().isEmpty())
             GTEST_SKIP() << source.error.toStdString();
         ASSERT_TRUE(source.ok) << "Demo database on PostgreSQL: " << source.error.toStdString();
+        // The data source is written before anything takes this process's environment for a program
+        // it starts.
+        if (onOdbc())
+            source.server->odbcServer();
         // The server's first test finds the databases as the copied cluster holds them.
         static bool untouched = true;
         if (std::exchange(untouched, false))
