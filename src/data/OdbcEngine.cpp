@@ -506,6 +506,18 @@ AdoError OdbcEngine::mapError(const QSqlError& error) const
     if (said != 0 && (native == 0 || native == 3621 || m_server == Server::Oracle))
         native = said;
     const bool serverMessage = text.contains(u"[SQL Server]", Qt::CaseInsensitive) || said != 0;
+    // No SQL Server answered the login: FreeTDS's own client numbers (20000 and up) or none. The
+    // provider reports it as the network library does, or as a login time-out.
+    if (error.type() == QSqlError::ConnectionError && m_dbms == Dbms::SqlServer &&
+        (native == 0 || (native >= 20000 && native < 21000))) {
+        if (state == u"HYT00" || text.contains(u"timeout", Qt::CaseInsensitive) ||
+            text.contains(u"timed out", Qt::CaseInsensitive))
+            return AdoError{AdoErrorNumber::Unspecified, u"HYT00"_s, u"Login timeout expired"_s, 0,
+                            SqlServerSource};
+        return AdoError{AdoErrorNumber::Unspecified, u"08001"_s,
+                        u"[DBNETLIB][ConnectionOpen (Connect()).]SQL Server does not exist or access denied."_s,
+                        17, SqlServerSource};
+    }
     auto [number, defaultState] = numberAndState(native, serverMessage);
     // The driver's own time-out of a statement (no server lock message with it) is ADO's "Query
     // timeout expired"; a login that timed out stays the provider's unspecified error.

@@ -357,6 +357,8 @@ QString forServer(const QString& statement)
                             limits.append({depth, pieces.text(count).toString()});
                         }
                         i = last;
+                        if (i + 1 < pieces.size() && pieces.at(i + 1).kind == Kind::Space)
+                            ++i;
                         continue;
                     }
                 }

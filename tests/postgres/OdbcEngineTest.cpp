@@ -210,7 +210,10 @@ protected:
         m_file = m_folder.filePath(u"oracle.db"_s);
         QFile ini(m_folder.filePath(u"odbc.ini"_s));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write((u"[talonex_sqlite]\nDriver = SQLite3\nDatabase = "_s + m_file + u"\n"_s).toUtf8());
+        // A name of each test's own: the driver manager keeps what it read of a data source.
+        static int counter = 0;
+        m_dsn = u"talonex_sqlite_"_s + QString::number(++counter);
+        ini.write((u"["_s + m_dsn + u"]\nDriver = SQLite3\nDatabase = "_s + m_file + u"\n"_s).toUtf8());
         ini.close();
         m_previousIni = qgetenv("ODBCINI");
         qputenv("ODBCINI", ini.fileName().toLocal8Bit());
@@ -240,6 +243,7 @@ protected:
 
     QTemporaryDir m_folder;
     QString m_file;
+    QString m_dsn;
     QByteArray m_previousIni;
 };
 
@@ -248,7 +252,7 @@ protected:
 TEST_F(OdbcOnSqlite, TheOracleShapedWritesOfARecordsetExecute)
 {
     AdoConnection connection;
-    connection.open(u"Provider=OraOLEDB.Oracle.1;Data Source=talonex_sqlite;User Id=U;Password=p;"_s);
+    connection.open(u"Provider=OraOLEDB.Oracle.1;Data Source="_s + m_dsn + u";User Id=U;Password=p;"_s);
     ASSERT_EQ(connection.engine()->name(), u"Oracle"_s);
     AdoRecordset rows;
     rows.open(u"SELECT * FROM ta_configuracion WHERE CLAVE = 'TopConsArt'"_s, &connection, 1, 3);
@@ -268,7 +272,7 @@ TEST_F(OdbcOnSqlite, TheOracleShapedWritesOfARecordsetExecute)
 TEST_F(OdbcOnSqlite, TheDataSourceIsToldAsSqliteAndTakesTheProgramsStatements)
 {
     AdoConnection connection;
-    connection.open(u"Provider=MSDASQL;DSN=talonex_sqlite;UID=U;PWD=p;"_s);
+    connection.open(u"Provider=MSDASQL;DSN="_s + m_dsn + u";UID=U;PWD=p;"_s);
     ASSERT_EQ(connection.engine()->name(), u"SQLite"_s);
     AdoRecordsetPtr rows = connection.execute(
         u"SELECT TOP 1 isnull(VALOR, '') + '-' + CLAVE FROM ta_configuracion with(nolock) WHERE CLAVE = 'TopConsArt'"_s);
@@ -289,7 +293,15 @@ TEST(OdbcFreeTds, AServerThatIsNotThereOrNeverAnswersEndsInTheRetryQuestion)
     SilentListener silent;
     ASSERT_TRUE(nobody.port() != 0 && silent.listen());
     const QString password = u"Clave-Secreta-913"_s;
-    for (const quint16 port : {nobody.port(), silent.port()}) {
+    const struct
+    {
+        quint16 port;
+        QString said; // what the provider's entry says, as SQL Server's provider says it
+    } cases[] = {
+        {nobody.port(), u"Estado de Sql: 08001"_s},
+        {silent.port(), u"Estado de Sql: HYT00"_s},
+    };
+    for (const auto& [port, said] : cases) {
         SCOPED_TRACE(port);
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
@@ -314,6 +326,7 @@ TEST(OdbcFreeTds, AServerThatIsNotThereOrNeverAnswersEndsInTheRetryQuestion)
         EXPECT_LT(ms, 30000);
         EXPECT_TRUE(output.contains(u"Desea Intentarlo Nuevamente???"_s)) << qPrintable(output);
         EXPECT_TRUE(output.contains(u"Numero de Error: -2147467259"_s)) << qPrintable(output);
+        EXPECT_TRUE(output.contains(said)) << qPrintable(output);
         EXPECT_FALSE(output.contains(password)) << qPrintable(output);
         QDirIterator files(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (files.hasNext()) {
