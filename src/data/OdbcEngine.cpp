@@ -6,6 +6,8 @@
 #include "data/SqliteEngine.h"
 #include "data/TsqlToSqlite.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlField>
@@ -14,6 +16,7 @@
 #include <QSqlResult>
 #include <QtDebug>
 
+#include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -284,6 +287,16 @@ AdoError postgresError(const SqlEngine& dialect, const QString& state, const QSt
     return dialect.mapError(QSqlError(QString(), text, type, odbcState ? QString() : state));
 }
 
+// An entry of a data source of the ODBC configuration; "" when it has none.
+QString dataSourceEntry(const QString& dsn, const char* key)
+{
+    std::array<char, 1024> value{};
+    const QByteArray section = dsn.toLocal8Bit();
+    const int length =
+        SQLGetPrivateProfileString(section.constData(), key, "", value.data(), int(value.size()), "odbc.ini");
+    return length > 0 ? QString::fromLocal8Bit(value.data(), length) : QString();
+}
+
 // ADO's isolation codes and ODBC's, weakest first.
 struct IsolationLevel
 {
@@ -357,8 +370,16 @@ bool OdbcEngine::configure(QSqlDatabase& db, const ConnectionString& cs, AdoErro
             return false;
         }
         parts << u"DSN="_s + odbcValue(dsn);
-        if (!cs.database().isEmpty())
-            parts << u"DATABASE="_s + odbcValue(cs.database());
+        QString database = cs.database();
+        // An SQLite data source names a file: another database of the program is the file of that
+        // name beside it (X.db, as the native engine finds it in its folder), never a new file of
+        // that bare name in the working folder.
+        const QString file = dataSourceEntry(dsn, "Database");
+        if (!database.isEmpty() && !file.isEmpty() &&
+            dataSourceEntry(dsn, "Driver").contains(u"sqlite", Qt::CaseInsensitive))
+            database = QFileInfo(file).dir().filePath(database + u".db"_s);
+        if (!database.isEmpty())
+            parts << u"DATABASE="_s + odbcValue(database);
     } else if (m_server == Server::Oracle) {
         const QString dsn = cs.dataSource().isEmpty() ? cs.server() : cs.dataSource();
         if (dsn.isEmpty()) {

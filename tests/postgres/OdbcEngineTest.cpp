@@ -3,6 +3,8 @@
 #include "data/AdoConnection.h"
 #include "data/AdoRecordset.h"
 #include "data/OdbcEngine.h"
+#include "demo/DemoDatabase.h"
+#include "support/DemoStatementCorpus.h"
 #include "support/PostgresServer.h"
 #include "support/QStringPrinter.h"
 #include "zimbrel2/RuntimeError.h"
@@ -208,15 +210,8 @@ protected:
     {
         ASSERT_TRUE(m_folder.isValid());
         m_file = m_folder.filePath(u"oracle.db"_s);
-        QFile ini(m_folder.filePath(u"odbc.ini"_s));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        // A name of each test's own: the driver manager keeps what it read of a data source.
-        static int counter = 0;
-        m_dsn = u"talonex_sqlite_"_s + QString::number(++counter);
-        ini.write((u"["_s + m_dsn + u"]\nDriver = SQLite3\nDatabase = "_s + m_file + u"\n"_s).toUtf8());
-        ini.close();
         m_previousIni = qgetenv("ODBCINI");
-        qputenv("ODBCINI", ini.fileName().toLocal8Bit());
+        m_dsn = dataSource(m_file);
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"odbc_sqlite_setup"_s);
         db.setDatabaseName(m_file);
         ASSERT_TRUE(db.open());
@@ -231,6 +226,22 @@ protected:
     {
         QSqlDatabase::removeDatabase(u"odbc_sqlite_setup"_s);
         qputenv("ODBCINI", m_previousIni);
+    }
+
+    /// A data source of the test's own on `file`, with the program's SQLite functions. A name of
+    /// each its own: the driver manager keeps what it read of a data source.
+    QString dataSource(const QString& file)
+    {
+        static int counter = 0;
+        const QString name = u"talonex_sqlite_"_s + QString::number(++counter);
+        QFile ini(m_folder.filePath(u"odbc.ini"_s));
+        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write((u"["_s + name + u"]\nDriver = SQLite3\nDatabase = "_s + file + u"\nLoadExt = "_s +
+                   QStringLiteral(TALONEX_SQLITE_FUNCTIONS) + u"\n"_s)
+                      .toUtf8());
+        ini.close();
+        qputenv("ODBCINI", ini.fileName().toLocal8Bit());
+        return name;
     }
 
     QString valueOf(const QString& clave) const
@@ -280,6 +291,32 @@ TEST_F(OdbcOnSqlite, TheDataSourceIsToldAsSqliteAndTakesTheProgramsStatements)
     EXPECT_EQ(rows->value(0).toString(), u"100-TopConsArt"_s);
     EXPECT_EQ(failureOf(connection, u"INSERT INTO TA_CONFIGURACION (CLAVE) VALUES ('TopConsArt')"_s).nativeError,
               NativeError::DuplicateKey);
+}
+
+// The program's statements on the demo's files through the SQLite ODBC driver, as the native engine
+// runs them (the last ones change the schema: the files are the test's own copy).
+TEST_F(OdbcOnSqlite, TheStatementCorpusRunsOnTheDemo)
+{
+    QString error;
+    ASSERT_TRUE(createDemoDatabase(m_folder.path(), DemoScale(), &error)) << qPrintable(error);
+    const QString dsn = dataSource(DemoDb::databaseFilePath(m_folder.path(), DemoDb::MainDatabaseName));
+    AdoConnection connection;
+    connection.open(u"Provider=MSDASQL;DSN="_s + dsn + u";Database=TALONEX_DEMO;UID=U;PWD=p;"_s);
+    ASSERT_EQ(connection.engine()->name(), u"SQLite"_s);
+    for (const QString& statement : demoStatementCorpus()) {
+        try {
+            connection.execute(statement);
+        } catch (const RuntimeError& failure) {
+            ADD_FAILURE() << qPrintable(statement) << "\n: " << qPrintable(failure.description());
+        }
+    }
+    // Another database of the program is the file of that name beside the data source's.
+    AdoConnection statistics;
+    statistics.open(u"Provider=MSDASQL;DSN="_s + dsn + u";Database="_s + DemoDb::StatisticsDatabaseName +
+                    u";UID=U;PWD=p;"_s);
+    EXPECT_NO_THROW(statistics.execute(u"SELECT count(*) FROM sqlite_master"_s));
+    EXPECT_FALSE(QFile::exists(m_folder.filePath(DemoDb::StatisticsDatabaseName)));
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath(DemoDb::StatisticsDatabaseName)));
 }
 
 // SQL Server through the real FreeTDS driver, on a loopback port where nothing listens and on one

@@ -172,6 +172,8 @@ bool takeTestEngineArgument(int& argc, char** argv)
         const char* name = argv[i] + sizeof option - 1;
         if (std::strcmp(name, "postgres") == 0)
             g_engine = TestEngine::Postgres;
+        else if (std::strcmp(name, "odbc-sqlite") == 0)
+            g_engine = TestEngine::OdbcSqlite;
         else if (std::strcmp(name, "odbc") == 0)
             g_engine = TestEngine::Odbc;
         else if (std::strcmp(name, "sqlite") == 0)
@@ -222,6 +224,19 @@ void DemoDbFixture::SetUp()
         const QString to = DemoDb::databaseFilePath(m_folder->path(), name);
         ASSERT_TRUE(QFile::copy(from, to)) << "Cannot copy " << from.toStdString();
     }
+    if (testEngine() == TestEngine::OdbcSqlite) {
+        // A name of each test's own: the driver manager keeps what it read of a data source. The
+        // extension gives the driver's connections the functions and collation the files need.
+        static int counter = 0;
+        m_sqliteDataSource = u"talonex_sqlite_"_s + QString::number(++counter);
+        QFile ini(m_folder->filePath(u"odbc.ini"_s));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write((u"["_s + m_sqliteDataSource + u"]\nDriver = SQLite3\nDatabase = "_s + mainDatabasePath() +
+                   u"\nLoadExt = "_s + QStringLiteral(TALONEX_SQLITE_FUNCTIONS) + u"\n"_s)
+                      .toUtf8());
+        ini.close();
+        qputenv("ODBCINI", ini.fileName().toLocal8Bit());
+    }
 }
 
 void DemoDbFixture::TearDown()
@@ -260,6 +275,8 @@ QString DemoDbFixture::serverParameter() const
             return QString();
         return onOdbc() ? server->odbcServer() : server->serverUrl();
     }
+    if (testEngine() == TestEngine::OdbcSqlite)
+        return u"odbc://"_s + m_sqliteDataSource;
     return u"file://"_s + folder();
 }
 

@@ -13,12 +13,15 @@
 /// The engine the database tests of a test program work on: SQLite, or PostgreSQL when the program
 /// is started with --talonex-engine=postgres (CTest runs the cheque and printing tests both ways),
 /// or the same PostgreSQL server through the ODBC engine and the psqlODBC driver with
-/// --talonex-engine=odbc (the cheque window, generation and trials run that way too).
+/// --talonex-engine=odbc (the cheque window, generation and trials run that way too), or the SQLite
+/// files through the ODBC engine and the SQLite ODBC driver with --talonex-engine=odbc-sqlite
+/// (generation runs that way too).
 enum class TestEngine
 {
     Sqlite,
     Postgres,
-    Odbc
+    Odbc,
+    OdbcSqlite
 };
 TestEngine testEngine();
 /// Takes --talonex-engine=NAME out of the arguments; false for an engine of another name.
@@ -45,7 +48,7 @@ protected:
     void TearDown() override;
 
     /// The databases are on the throwaway PostgreSQL server (also when reached through ODBC).
-    static bool onPostgres() { return testEngine() != TestEngine::Sqlite; }
+    static bool onPostgres() { return testEngine() == TestEngine::Postgres || testEngine() == TestEngine::Odbc; }
     /// The program reaches them through the ODBC engine.
     static bool onOdbc() { return testEngine() == TestEngine::Odbc; }
 
@@ -54,7 +57,8 @@ protected:
     QString mainDatabasePath() const;
     QString statisticsDatabasePath() const;
     /// The server text of the start-up parameters and connection strings: the test's folder on
-    /// SQLite, "pg://127.0.0.1:<port>" on PostgreSQL, "odbc://<data source>" through ODBC.
+    /// SQLite, "pg://127.0.0.1:<port>" on PostgreSQL, "odbc://<data source>" through ODBC (on SQLite,
+    /// a data source of the test's own naming its main database file).
     QString serverParameter() const;
 
     /// A connection to the test's main (statistics) database under a name of its own, beside the
@@ -75,4 +79,5 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_folder;
     QStringList m_connections;
+    QString m_sqliteDataSource;
 };

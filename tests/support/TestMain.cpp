@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     }
     ::testing::InitGoogleTest(&argc, argv);
     if (!takeTestEngineArgument(argc, argv)) {
-        std::fputs("--talonex-engine takes sqlite, postgres or odbc\n", stderr);
+        std::fputs("--talonex-engine takes sqlite, postgres, odbc or odbc-sqlite\n", stderr);
         return 2;
     }
     if (listing)
