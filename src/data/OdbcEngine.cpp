@@ -7,6 +7,7 @@
 #include "data/TsqlToSqlite.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -19,6 +20,8 @@
 #include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <array>
 
@@ -297,6 +300,24 @@ QString dataSourceEntry(const QString& dsn, const char* key)
     return length > 0 ? QString::fromLocal8Bit(value.data(), length) : QString();
 }
 
+// SQLite's extended result code of a constraint failure, which its ODBC driver reports only by
+// the primary code and the message.
+int sqliteConstraintCode(const QString& message)
+{
+    static constexpr std::pair<QStringView, int> kinds[] = {
+        {u"UNIQUE constraint failed", SQLITE_CONSTRAINT_UNIQUE},
+        {u"PRIMARY KEY constraint failed", SQLITE_CONSTRAINT_PRIMARYKEY},
+        {u"NOT NULL constraint failed", SQLITE_CONSTRAINT_NOTNULL},
+        {u"CHECK constraint failed", SQLITE_CONSTRAINT_CHECK},
+        {u"FOREIGN KEY constraint failed", SQLITE_CONSTRAINT_FOREIGNKEY},
+    };
+    for (const auto& [said, code] : kinds) {
+        if (message.startsWith(said))
+            return code;
+    }
+    return SQLITE_CONSTRAINT;
+}
+
 // ADO's isolation codes and ODBC's, weakest first.
 struct IsolationLevel
 {
@@ -432,9 +453,23 @@ void OdbcEngine::prepareOpened(QSqlDatabase& db) const
     case Dbms::PostgreSQL:
         m_dialect = std::make_unique<PostgresEngine>();
         break;
-    case Dbms::SQLite:
+    case Dbms::SQLite: {
         m_dialect = std::make_unique<SqliteEngine>();
-        return; // its session needs nothing the driver would take
+        // The file the driver opened, to tell later whether it is still the one at its path.
+        QSqlQuery files(db);
+        m_file.clear();
+        if (files.exec(u"PRAGMA database_list"_s)) {
+            while (files.next()) {
+                if (files.value(1).toString() == u"main")
+                    m_file = files.value(2).toString();
+            }
+        }
+        struct stat status{};
+        m_fileId = !m_file.isEmpty() && ::stat(QFile::encodeName(m_file).constData(), &status) == 0
+                       ? std::pair<quint64, quint64>(status.st_dev, status.st_ino)
+                       : std::pair<quint64, quint64>();
+        return;
+    }
     case Dbms::SqlServer:
     case Dbms::Oracle:
         m_dialect.reset();
@@ -563,12 +598,16 @@ AdoError OdbcEngine::mapQueryError(const QSqlQuery& query) const
     switch (m_dbms) {
     case Dbms::PostgreSQL:
         return postgresError(*m_dialect, first.state, untagged(first.message), type);
-    case Dbms::SQLite:
+    case Dbms::SQLite: {
         if (first.state == u"HYT00")
             return queryTimeout(SqlServerSource);
-        // The driver's native code is SQLite's own result code.
-        return m_dialect->mapError(QSqlError(QString(), untagged(first.message), type,
-                                             first.native != 0 ? QString::number(first.native) : QString()));
+        // The driver's native code is SQLite's primary result code, and its message ends with it.
+        static const QRegularExpression code(u"\\s*\\(\\d+\\)$"_s);
+        const QString message = untagged(first.message).remove(code);
+        const long result = first.native == SQLITE_CONSTRAINT ? sqliteConstraintCode(message) : first.native;
+        return m_dialect->mapError(
+            QSqlError(QString(), message, type, result != 0 ? QString::number(result) : QString()));
+    }
     case Dbms::SqlServer:
     case Dbms::Oracle:
         break;
@@ -585,6 +624,23 @@ AdoError OdbcEngine::mapQueryError(const QSqlQuery& query) const
     }
     return mapError(QSqlError(query.lastError().driverText(), messages.join(u' '), type,
                               first.state + u' ' + QString::number(native)));
+}
+
+bool OdbcEngine::mayCommit(const QSqlDatabase&, AdoError* error) const
+{
+    if (m_dbms != Dbms::SQLite || m_file.isEmpty() || m_fileId == std::pair<quint64, quint64>())
+        return true;
+    struct stat status{};
+    if (::stat(QFile::encodeName(m_file).constData(), &status) == 0 &&
+        std::pair<quint64, quint64>(status.st_dev, status.st_ino) == m_fileId)
+        return true;
+    if (error)
+        *error = AdoError{AdoErrorNumber::Unspecified, u"HY000"_s,
+                          u"[SQLite] The database file "_s + m_file +
+                              u" was deleted or replaced while it was open; the transaction was rolled back "
+                              u"and nothing more is written."_s,
+                          SQLITE_IOERR, SqlServerSource};
+    return false;
 }
 
 int OdbcEngine::adoType(const QSqlQuery& query, int column) const

@@ -2,6 +2,8 @@
 
 #include "data/SqlEngine.h"
 
+#include <utility>
+
 /// The suite's production servers through ODBC: SQL Server with the FreeTDS driver (the driver
 /// name can be changed with the environment variable TALONEX_ODBC_DRIVER), Oracle through a data
 /// source name of the ODBC configuration, and any data source of that configuration named by the
@@ -60,6 +62,9 @@ public:
     AdoError mapError(const QSqlError& error) const override;
     /// From the statement's own diagnostic records, which carry the SQL state Qt leaves out.
     AdoError mapQueryError(const QSqlQuery& query) const override;
+    /// SQLite: false once the file the driver opened is no longer the one at its path (deleted or
+    /// replaced), as the native engine tells it.
+    bool mayCommit(const QSqlDatabase& db, AdoError* error) const override;
     /// From the column's ODBC SQL type.
     int adoType(const QSqlQuery& query, int column) const override;
     QVariant toEngineValue(const QVariant& value, int adoType) const override;
@@ -78,4 +83,6 @@ private:
     mutable Dbms m_dbms;
     mutable QString m_database;
     mutable std::unique_ptr<SqlEngine> m_dialect;
+    mutable QString m_file;                          // SQLite: the database file the driver opened
+    mutable std::pair<quint64, quint64> m_fileId;    // its device and inode then
 };
