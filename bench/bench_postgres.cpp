@@ -60,9 +60,9 @@ QString parameters(int engine)
     if (engine == Sqlite)
         return sqliteDemo().parameters();
     const QString server = engine == PostgresOdbc ? g_server->odbcServer() : g_server->serverUrl();
-    return u"@Server="_s + server + u"; @DbName="_s + DemoDb::MainDatabaseName +
-           u"; @Usuario="_s + DemoDb::AdminUser + u"; @Password="_s + DemoDb::DefaultPassword +
-           u"; @UsuarioLogeado="_s + DemoDb::AdminUser + u"; @Caja=1;"_s;
+    return u"@Server="_s + server + u"; @DbName="_s + DemoDb::MainDatabaseName + u"; @Usuario="_s +
+           DemoDb::AdminUser + u"; @Password="_s + DemoDb::DefaultPassword + u"; @UsuarioLogeado="_s +
+           DemoDb::AdminUser + u"; @Caja=1;"_s;
 }
 
 bool engineReady(benchmark::State& state)
@@ -89,7 +89,12 @@ void BM_CargaDiezMilCheques(benchmark::State& state)
     fillBenchAccount(*window);
     ChequeWindowBench::loadRepeatedly(state, *window, 10'000);
 }
-BENCHMARK(BM_CargaDiezMilCheques)->Arg(Sqlite)->Arg(Postgres)->Arg(PostgresOdbc)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CargaDiezMilCheques)
+    ->Arg(Sqlite)
+    ->Arg(Postgres)
+    ->Arg(PostgresOdbc)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_CambioDeMarcaConUnMillonDeLineas(benchmark::State& state)
 {
@@ -99,7 +104,11 @@ void BM_CambioDeMarcaConUnMillonDeLineas(benchmark::State& state)
     fillBenchAccount(*window);
     ChequeWindowBench::tickRepeatedly(state, *window);
 }
-BENCHMARK(BM_CambioDeMarcaConUnMillonDeLineas)->Arg(Sqlite)->Arg(Postgres)->Arg(PostgresOdbc)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CambioDeMarcaConUnMillonDeLineas)
+    ->Arg(Sqlite)
+    ->Arg(Postgres)
+    ->Arg(PostgresOdbc)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GeneraMilCheques(benchmark::State& state)
 {
@@ -134,7 +143,12 @@ void BM_GeneraMilCheques(benchmark::State& state)
     state.counters["idas_por_cheque"] = double(statements) / double(state.iterations() * 1'000);
     state.SetItemsProcessed(state.iterations() * 1'000);
 }
-BENCHMARK(BM_GeneraMilCheques)->Arg(Sqlite)->Arg(Postgres)->Arg(PostgresOdbc)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GeneraMilCheques)
+    ->Arg(Sqlite)
+    ->Arg(Postgres)
+    ->Arg(PostgresOdbc)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

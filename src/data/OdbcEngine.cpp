@@ -207,7 +207,6 @@ bool isSqlState(QStringView token)
            });
 }
 
-
 constexpr QStringView DataSourcePrefix = u"odbc://";
 
 // The ODBC handle Qt's driver or result holds; null when there is none (the connection is closed).
@@ -335,7 +334,8 @@ constexpr IsolationLevel IsolationLevels[] = {
 
 OdbcEngine::OdbcEngine(Server server)
     : m_server(server), m_dbms(server == Server::Oracle ? Dbms::Oracle : Dbms::SqlServer)
-{}
+{
+}
 
 OdbcEngine::~OdbcEngine() = default;
 
@@ -464,7 +464,9 @@ void OdbcEngine::prepareOpened(QSqlDatabase& db) const
                     m_file = files.value(2).toString();
             }
         }
-        struct stat status{};
+        struct stat status
+        {
+        };
         m_fileId = !m_file.isEmpty() && ::stat(QFile::encodeName(m_file).constData(), &status) == 0
                        ? std::pair<quint64, quint64>(status.st_dev, status.st_ino)
                        : std::pair<quint64, quint64>();
@@ -570,9 +572,10 @@ AdoError OdbcEngine::mapError(const QSqlError& error) const
             text.contains(u"timed out", Qt::CaseInsensitive))
             return AdoError{AdoErrorNumber::Unspecified, u"HYT00"_s, u"Login timeout expired"_s, 0,
                             SqlServerSource};
-        return AdoError{AdoErrorNumber::Unspecified, u"08001"_s,
-                        u"[DBNETLIB][ConnectionOpen (Connect()).]SQL Server does not exist or access denied."_s,
-                        17, SqlServerSource};
+        return AdoError{
+            AdoErrorNumber::Unspecified, u"08001"_s,
+            u"[DBNETLIB][ConnectionOpen (Connect()).]SQL Server does not exist or access denied."_s, 17,
+            SqlServerSource};
     }
     auto [number, defaultState] = numberAndState(native, serverMessage);
     // The driver's own time-out of a statement (no server lock message with it) is ADO's "Query
@@ -630,7 +633,9 @@ bool OdbcEngine::mayCommit(const QSqlDatabase&, AdoError* error) const
 {
     if (m_dbms != Dbms::SQLite || m_file.isEmpty() || m_fileId == std::pair<quint64, quint64>())
         return true;
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (::stat(QFile::encodeName(m_file).constData(), &status) == 0 &&
         std::pair<quint64, quint64>(status.st_dev, status.st_ino) == m_fileId)
         return true;

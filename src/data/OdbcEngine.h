@@ -83,6 +83,6 @@ private:
     mutable Dbms m_dbms;
     mutable QString m_database;
     mutable std::unique_ptr<SqlEngine> m_dialect;
-    mutable QString m_file;                          // SQLite: the database file the driver opened
-    mutable std::pair<quint64, quint64> m_fileId;    // its device and inode then
+    mutable QString m_file;                       // SQLite: the database file the driver opened
+    mutable std::pair<quint64, quint64> m_fileId; // its device and inode then
 };

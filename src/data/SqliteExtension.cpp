@@ -8,7 +8,7 @@
 // SQLite's default entry point of an extension. The driver and the program share one SQLite
 // library, so the functions are registered through its ordinary interface.
 extern "C" __attribute__((visibility("default"))) int sqlite3_extension_init(sqlite3* db, char** error,
-                                                                            const void* /*api*/)
+                                                                             const void* /*api*/)
 {
     if (SqliteFunctions::registerOn(db))
         return SQLITE_OK;

@@ -199,7 +199,6 @@ TEST(OracleScript, TransactionStatementsAndFilteredStatements)
     EXPECT_FALSE(OracleDialect::isFilteredOut(u"UPDATE T SET A = 1"_s));
 }
 
-
 // The text an Oracle server receives: what the program's Oracle path made of `statement` (the
 // conversion above the connection, then the ODBC engine's shaping below it).
 QString toOracleServer(const QString& statement)
@@ -249,10 +248,11 @@ QStringList tsqlLeftIn(const QString& statement)
 TEST(OracleServerText, TheCorpusReachesTheServerWithoutTsql)
 {
     QStringList statements = demoStatementCorpus();
-    statements << u"INSERT INTO [ta_configuracion] ([Clave], [Valor], [numero asiento]) VALUES (?, ?, ?)"_s
-               << u"UPDATE [AUX_ERR] SET [Descripcion] = ? WHERE [Usuario] = ? AND [Fecha] IS NULL"_s
-               << u"SELECT RTRIM(Nombre) + ' (' + Codigo + ')' AS Nombre FROM MA_CUENTAS WITH (NOLOCK)"_s
-               << u"SELECT TOP 5 Codigo FROM MA_CUENTAS (NOLOCK) WHERE ISNULL(Nombre, '') <> '' ORDER BY Codigo"_s;
+    statements
+        << u"INSERT INTO [ta_configuracion] ([Clave], [Valor], [numero asiento]) VALUES (?, ?, ?)"_s
+        << u"UPDATE [AUX_ERR] SET [Descripcion] = ? WHERE [Usuario] = ? AND [Fecha] IS NULL"_s
+        << u"SELECT RTRIM(Nombre) + ' (' + Codigo + ')' AS Nombre FROM MA_CUENTAS WITH (NOLOCK)"_s
+        << u"SELECT TOP 5 Codigo FROM MA_CUENTAS (NOLOCK) WHERE ISNULL(Nombre, '') <> '' ORDER BY Codigo"_s;
     for (const QString& statement : std::as_const(statements)) {
         const QString sent = toOracleServer(statement);
         EXPECT_EQ(tsqlLeftIn(sent), QStringList()) << qPrintable(statement) << "\n as " << qPrintable(sent);

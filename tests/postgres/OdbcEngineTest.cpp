@@ -1,8 +1,8 @@
 // The ODBC engine through real drivers: psqlODBC on a throwaway PostgreSQL server, the SQLite ODBC
 // driver on a database file, and FreeTDS against loopback ports where no SQL Server answers.
+#include "data/OdbcEngine.h"
 #include "data/AdoConnection.h"
 #include "data/AdoRecordset.h"
-#include "data/OdbcEngine.h"
 #include "demo/DemoDatabase.h"
 #include "support/DemoStatementCorpus.h"
 #include "support/PostgresServer.h"
@@ -89,21 +89,22 @@ protected:
             FAIL() << qPrintable(s_why);
         }
         QString error;
-        for (const QString& step : {u"DROP DATABASE IF EXISTS odbc_pruebas WITH (FORCE)"_s,
-                                    u"CREATE DATABASE odbc_pruebas"_s})
+        for (const QString& step :
+             {u"DROP DATABASE IF EXISTS odbc_pruebas WITH (FORCE)"_s, u"CREATE DATABASE odbc_pruebas"_s})
             ASSERT_TRUE(s_server->psql(u"postgres"_s, step, &error)) << qPrintable(error);
-        ASSERT_TRUE(s_server->psql(u"odbc_pruebas"_s,
-                                   u"CREATE TABLE cuentas (codigo INTEGER PRIMARY KEY, saldo INTEGER NOT NULL); "
-                                   u"INSERT INTO cuentas VALUES (1, 0), (2, 0)"_s,
-                                   &error))
+        ASSERT_TRUE(
+            s_server->psql(u"odbc_pruebas"_s,
+                           u"CREATE TABLE cuentas (codigo INTEGER PRIMARY KEY, saldo INTEGER NOT NULL); "
+                           u"INSERT INTO cuentas VALUES (1, 0), (2, 0)"_s,
+                           &error))
             << qPrintable(error);
     }
 
     /// ADO's ODBC provider naming the server's data source.
     static QString connectionString()
     {
-        return u"Provider=MSDASQL;DSN="_s + s_server->odbcServer().mid(7) +
-               u";Database=odbc_pruebas;UID="_s + PostgresServer::superuser() + u";PWD=x;"_s;
+        return u"Provider=MSDASQL;DSN="_s + s_server->odbcServer().mid(7) + u";Database=odbc_pruebas;UID="_s +
+               PostgresServer::superuser() + u";PWD=x;"_s;
     }
 
     static inline PostgresServer* s_server = nullptr;
@@ -116,8 +117,8 @@ TEST_F(OdbcOnPostgres, TheDataSourceIsToldAsPostgresAndTakesTheProgramsStatement
     connection.open(connectionString());
     ASSERT_TRUE(connection.engine());
     EXPECT_EQ(connection.engine()->name(), u"PostgreSQL"_s);
-    AdoRecordsetPtr rows =
-        connection.execute(u"SELECT TOP 1 codigo FROM cuentas with(nolock) WHERE isnull(saldo, 0) = 0 ORDER BY codigo DESC"_s);
+    AdoRecordsetPtr rows = connection.execute(
+        u"SELECT TOP 1 codigo FROM cuentas with(nolock) WHERE isnull(saldo, 0) = 0 ORDER BY codigo DESC"_s);
     ASSERT_FALSE(rows->eof());
     EXPECT_EQ(rows->value(0).toInt(), 2);
 }
@@ -189,7 +190,8 @@ TEST_F(OdbcOnPostgres, OnlyALostLinkCallsForANewConnection)
     };
     for (const auto& c : refused) {
         const AdoError error = failureOf(connection, c.statement);
-        EXPECT_EQ(error.nativeError, c.native) << qPrintable(c.statement) << ": " << qPrintable(error.description);
+        EXPECT_EQ(error.nativeError, c.native)
+            << qPrintable(c.statement) << ": " << qPrintable(error.description);
         EXPECT_FALSE(error.connectionLost()) << qPrintable(c.statement) << ": " << qPrintable(error.sqlState);
     }
 
@@ -216,8 +218,9 @@ protected:
         db.setDatabaseName(m_file);
         ASSERT_TRUE(db.open());
         QSqlQuery query(db);
-        ASSERT_TRUE(query.exec(u"CREATE TABLE TA_CONFIGURACION (CLAVE VARCHAR(50) PRIMARY KEY, VALOR VARCHAR(255), "
-                               u"\"numero asiento\" INTEGER)"_s))
+        ASSERT_TRUE(
+            query.exec(u"CREATE TABLE TA_CONFIGURACION (CLAVE VARCHAR(50) PRIMARY KEY, VALOR VARCHAR(255), "
+                       u"\"numero asiento\" INTEGER)"_s))
             << qPrintable(query.lastError().text());
         ASSERT_TRUE(query.exec(u"INSERT INTO TA_CONFIGURACION VALUES ('TopConsArt', '100', 1)"_s));
     }
@@ -289,8 +292,9 @@ TEST_F(OdbcOnSqlite, TheDataSourceIsToldAsSqliteAndTakesTheProgramsStatements)
         u"SELECT TOP 1 isnull(VALOR, '') + '-' + CLAVE FROM ta_configuracion with(nolock) WHERE CLAVE = 'TopConsArt'"_s);
     ASSERT_FALSE(rows->eof());
     EXPECT_EQ(rows->value(0).toString(), u"100-TopConsArt"_s);
-    EXPECT_EQ(failureOf(connection, u"INSERT INTO TA_CONFIGURACION (CLAVE) VALUES ('TopConsArt')"_s).nativeError,
-              NativeError::DuplicateKey);
+    EXPECT_EQ(
+        failureOf(connection, u"INSERT INTO TA_CONFIGURACION (CLAVE) VALUES ('TopConsArt')"_s).nativeError,
+        NativeError::DuplicateKey);
 }
 
 // The program's statements on the demo's files through the SQLite ODBC driver, as the native engine
@@ -355,8 +359,9 @@ TEST(OdbcFreeTds, AServerThatIsNotThereOrNeverAnswersEndsInTheRetryQuestion)
         run.setProcessEnvironment(environment);
         QElapsedTimer took;
         took.start();
-        run.start(program, {u"@Server=127.0.0.1,"_s + QString::number(port) + u"; @DbName=TALONEX; @Usuario=sa; @Password="_s +
-                                password + u"; @UsuarioLogeado=sa; @Caja=1;"_s});
+        run.start(program, {u"@Server=127.0.0.1,"_s + QString::number(port) +
+                            u"; @DbName=TALONEX; @Usuario=sa; @Password="_s + password +
+                            u"; @UsuarioLogeado=sa; @Caja=1;"_s});
         ASSERT_TRUE(run.waitForFinished(45000)) << "no end within the login time-out";
         const qint64 ms = took.elapsed();
         const QString output = QString::fromLocal8Bit(run.readAll());

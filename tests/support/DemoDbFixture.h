@@ -48,7 +48,10 @@ protected:
     void TearDown() override;
 
     /// The databases are on the throwaway PostgreSQL server (also when reached through ODBC).
-    static bool onPostgres() { return testEngine() == TestEngine::Postgres || testEngine() == TestEngine::Odbc; }
+    static bool onPostgres()
+    {
+        return testEngine() == TestEngine::Postgres || testEngine() == TestEngine::Odbc;
+    }
     /// The program reaches them through the ODBC engine.
     static bool onOdbc() { return testEngine() == TestEngine::Odbc; }
 
