@@ -317,6 +317,13 @@ int sqliteConstraintCode(const QString& message)
     return SQLITE_CONSTRAINT;
 }
 
+// An integer attribute value as ODBC takes it: in the place of the pointer argument.
+SQLPOINTER attributeValue(SQLULEN value)
+{
+    return reinterpret_cast<SQLPOINTER>(
+        value); // NOLINT(performance-no-int-to-ptr): ODBC's calling convention
+}
+
 // ADO's isolation codes and ODBC's, weakest first.
 struct IsolationLevel
 {
@@ -503,9 +510,9 @@ void OdbcEngine::setCommandTimeout(QSqlDatabase& db, int seconds) const
         return;
     // A connection attribute of a statement's kind is the default of every statement allocated on
     // the connection afterwards; Qt allocates one for each query it runs.
-    const SQLRETURN r = SQLSetConnectAttr(
-        handle, SQL_ATTR_QUERY_TIMEOUT,
-        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(std::max(seconds, 0))), SQL_IS_UINTEGER);
+    const SQLRETURN r =
+        SQLSetConnectAttr(handle, SQL_ATTR_QUERY_TIMEOUT,
+                          attributeValue(static_cast<SQLULEN>(std::max(seconds, 0))), SQL_IS_UINTEGER);
     if (!succeeded(r))
         qWarning("ODBC: the driver takes no query time-out: %s",
                  qUtf8Printable(diagnostics(SQL_HANDLE_DBC, handle).value(0).message));
@@ -523,8 +530,7 @@ void OdbcEngine::setIsolationLevel(QSqlDatabase& db, int adoLevel) const
     for (const IsolationLevel& level : IsolationLevels) {
         if (level.ado < adoLevel || (offered & level.odbc) == 0)
             continue;
-        if (!succeeded(SQLSetConnectAttr(handle, SQL_ATTR_TXN_ISOLATION,
-                                         reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(level.odbc)),
+        if (!succeeded(SQLSetConnectAttr(handle, SQL_ATTR_TXN_ISOLATION, attributeValue(level.odbc),
                                          SQL_IS_UINTEGER)))
             qWarning("ODBC: isolation level %d not set: %s", adoLevel,
                      qUtf8Printable(diagnostics(SQL_HANDLE_DBC, handle).value(0).message));
