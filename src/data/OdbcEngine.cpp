@@ -320,8 +320,8 @@ int sqliteConstraintCode(const QString& message)
 // An integer attribute value as ODBC takes it: in the place of the pointer argument.
 SQLPOINTER attributeValue(SQLULEN value)
 {
-    return reinterpret_cast<SQLPOINTER>(
-        value); // NOLINT(performance-no-int-to-ptr): ODBC's calling convention
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): ODBC's calling convention
+    return reinterpret_cast<SQLPOINTER>(value);
 }
 
 // ADO's isolation codes and ODBC's, weakest first.
