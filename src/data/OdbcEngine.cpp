@@ -572,7 +572,7 @@ AdoError OdbcEngine::mapError(const QSqlError& error) const
     const bool serverMessage = text.contains(u"[SQL Server]", Qt::CaseInsensitive) || said != 0;
     // No SQL Server answered the login: FreeTDS's own client numbers (20000 and up) or none. The
     // provider reports it as the network library does, or as a login time-out.
-    if (error.type() == QSqlError::ConnectionError && m_dbms == Dbms::SqlServer &&
+    if (error.type() == QSqlError::ConnectionError && m_server == Server::SqlServer &&
         (native == 0 || (native >= 20000 && native < 21000))) {
         if (state == u"HYT00" || text.contains(u"timeout", Qt::CaseInsensitive) ||
             text.contains(u"timed out", Qt::CaseInsensitive))

@@ -41,6 +41,9 @@ protected:
                 GTEST_SKIP() << qPrintable(s_why);
             FAIL() << qPrintable(s_why);
         }
+        // The data source is written before a test takes this process's environment for a program.
+        if (testEngine() == TestEngine::Odbc)
+            s_server->odbcServer();
     }
 
     /// The server as the program names it: "pg://..." for the native engine, "odbc://<data source>"
