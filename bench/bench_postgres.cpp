@@ -3,7 +3,9 @@
 // TALONEX_BENCH_PG_FSYNC=off), at benchmark scale:
 // 10,000 unnumbered cheques on one account and 1,000,000 accounting lines. Generating 1,000 cheques
 // (one transaction per cheque; "idas_por_cheque" counts the statements sent to the server per
-// cheque), loading the 10,000 into the list and one tick change with its series check.
+// cheque), loading the 10,000 into the list and one tick change with its series check. The
+// PostgreSQL runs are made twice: through the native engine and through the ODBC engine on the
+// psqlODBC driver, against the same server.
 #include "BenchSupport.h"
 #include "ChequeWindowBench.h"
 #include "banner/Dll_Display.h"
@@ -78,14 +80,24 @@ PostgresServer* postgresServer()
     return ready;
 }
 
-// The start-up parameters of engine 0 (SQLite) or 1 (PostgreSQL).
+// The engines measured, by the benchmark argument.
+enum Engine
+{
+    Sqlite = 0,
+    Postgres = 1,
+    PostgresOdbc = 2,
+};
+
+// The start-up parameters of an engine.
 QString parameters(int engine)
 {
-    if (engine == 0)
+    if (engine == Sqlite)
         return sqliteDemo().parameters();
-    return u"@Server="_s + postgresServer()->serverUrl() + u"; @DbName="_s + DemoDb::MainDatabaseName +
-           u"; @Usuario="_s + DemoDb::AdminUser + u"; @Password="_s + DemoDb::DefaultPassword +
-           u"; @UsuarioLogeado="_s + DemoDb::AdminUser + u"; @Caja=1;"_s;
+    PostgresServer* server = postgresServer();
+    const QString url = engine == PostgresOdbc ? server->odbcServer() : server->serverUrl();
+    return u"@Server="_s + url + u"; @DbName="_s + DemoDb::MainDatabaseName + u"; @Usuario="_s +
+           DemoDb::AdminUser + u"; @Password="_s + DemoDb::DefaultPassword + u"; @UsuarioLogeado="_s +
+           DemoDb::AdminUser + u"; @Caja=1;"_s;
 }
 
 bool engineReady(benchmark::State& state)
@@ -95,11 +107,12 @@ bool engineReady(benchmark::State& state)
         state.SkipWithError(qPrintable(u"demo database: "_s + sqliteDemo().error));
         return false;
     }
-    if (state.range(0) == 1 && !postgresServer()) {
+    if (state.range(0) != Sqlite && !postgresServer()) {
         state.SkipWithError("no PostgreSQL server");
         return false;
     }
-    state.SetLabel(state.range(0) == 0 ? "SQLite" : "PostgreSQL");
+    static const char* const labels[] = {"SQLite", "PostgreSQL", "PostgreSQL ODBC"};
+    state.SetLabel(labels[state.range(0)]);
     return true;
 }
 
@@ -116,7 +129,12 @@ void BM_CargaDiezMilCheques(benchmark::State& state)
     fillBenchAccount(*window);
     ChequeWindowBench::loadRepeatedly(state, *window, 10'000);
 }
-BENCHMARK(BM_CargaDiezMilCheques)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CargaDiezMilCheques)
+    ->Arg(Sqlite)
+    ->Arg(Postgres)
+    ->Arg(PostgresOdbc)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_CambioDeMarcaConUnMillonDeLineas(benchmark::State& state)
 {
@@ -126,7 +144,11 @@ void BM_CambioDeMarcaConUnMillonDeLineas(benchmark::State& state)
     fillBenchAccount(*window);
     ChequeWindowBench::tickRepeatedly(state, *window);
 }
-BENCHMARK(BM_CambioDeMarcaConUnMillonDeLineas)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CambioDeMarcaConUnMillonDeLineas)
+    ->Arg(Sqlite)
+    ->Arg(Postgres)
+    ->Arg(PostgresOdbc)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GeneraMilCheques(benchmark::State& state)
 {
@@ -161,7 +183,12 @@ void BM_GeneraMilCheques(benchmark::State& state)
     state.counters["idas_por_cheque"] = double(statements) / double(state.iterations() * 1'000);
     state.SetItemsProcessed(state.iterations() * 1'000);
 }
-BENCHMARK(BM_GeneraMilCheques)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GeneraMilCheques)
+    ->Arg(Sqlite)
+    ->Arg(Postgres)
+    ->Arg(PostgresOdbc)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

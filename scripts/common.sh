@@ -14,6 +14,9 @@ TALONEX_PACKAGES=(
     libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
     libsqlite3-dev sqlite3
     unixodbc tdsodbc postgresql
+    # ODBC: the headers of the driver manager, and the PostgreSQL and SQLite drivers the tests run
+    # the program through.
+    unixodbc-dev odbc-postgresql libsqliteodbc
     libgtest-dev libbenchmark-dev
     xvfb xauth poppler-utils fonts-dejavu-core
     clang-format clang-tidy ccache

@@ -38,7 +38,8 @@ distinguen mayúsculas; los blancos no importan):
   @Server=SERVIDOR      servidor SQL Server (SRV01, SRV01\INSTANCIA, tcp/SRV01:1433);
                         #ORIGEN para Oracle; pg://SERVIDOR[:PUERTO] para un servidor
                         PostgreSQL (puerto 5432 si no se indica); file://CARPETA para
-                        una carpeta de bases SQLite
+                        una carpeta de bases SQLite; odbc://ORIGEN para un origen de
+                        datos ODBC (odbc.ini)
   @DbName=BASE          la base de datos (en SQLite, el archivo CARPETA/BASE.db)
   @Usuario=USUARIO      el usuario de la base
   @Password=CLAVE       su clave

@@ -1,5 +1,6 @@
 #include "app/Inicio.h"
 
+#include "data/OdbcEngine.h"
 #include "data/PostgresEngine.h"
 
 #include "app/Acceso.h"
@@ -77,8 +78,9 @@ QString commandLine()
 
 QString NormalizaServidor(const QString& servidor)
 {
-    // A PostgreSQL server keeps its form whole: its engine reads the host and the port from it.
-    if (PostgresEngine::isServerForm(servidor))
+    // A PostgreSQL server and an ODBC data source keep their form whole: their engines read the
+    // host and the port, or the data source's name, from it.
+    if (PostgresEngine::isServerForm(servidor) || OdbcEngine::isServerForm(servidor))
         return servidor.trimmed();
     QString name = servidor;
     const qsizetype slash = name.indexOf(u'/');

@@ -386,7 +386,7 @@ void AdoConnection::run(const QString& statement, Result* result, long* recordsA
         QSqlQuery query(db);
         query.setForwardOnly(true);
         if (!m_engine->exec(query, engineStatement)) {
-            m_errors.append(spelledAsWritten(m_engine->mapStatementError(db, query.lastError()), statement));
+            m_errors.append(spelledAsWritten(m_engine->mapQueryError(query), statement));
             failed = true;
             continue;
         }
@@ -421,11 +421,11 @@ void AdoConnection::runPrepared(const QString& engineStatement, const QList<QVar
         fail(held);
     QSqlQuery query(db);
     if (!query.prepare(engineStatement))
-        fail(m_engine->mapStatementError(db, query.lastError()));
+        fail(m_engine->mapQueryError(query));
     for (const QVariant& value : values)
         query.addBindValue(value);
     if (!query.exec())
-        fail(m_engine->mapStatementError(db, query.lastError()));
+        fail(m_engine->mapQueryError(query));
     if (recordsAffected)
         *recordsAffected = query.numRowsAffected();
 }

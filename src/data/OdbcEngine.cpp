@@ -1,7 +1,29 @@
 #include "data/OdbcEngine.h"
 
+#include "data/AdoField.h"
+#include "data/OracleDialect.h"
+#include "data/PostgresEngine.h"
+#include "data/SqliteEngine.h"
+#include "data/TsqlToSqlite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QtDebug>
+
+#include <odbcinst.h>
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -185,13 +207,174 @@ bool isSqlState(QStringView token)
            });
 }
 
+constexpr QStringView DataSourcePrefix = u"odbc://";
+
+// The ODBC handle Qt's driver or result holds; null when there is none (the connection is closed).
+SQLHANDLE odbcHandle(const QVariant& handle)
+{
+    if (!handle.isValid() || handle.metaType() != QMetaType::fromType<SQLHANDLE>())
+        return nullptr;
+    return *static_cast<const SQLHANDLE*>(handle.constData());
+}
+
+SQLHDBC connectionHandle(const QSqlDatabase& db)
+{
+    return db.isOpen() && db.driver() ? odbcHandle(db.driver()->handle()) : nullptr;
+}
+
+bool succeeded(SQLRETURN r)
+{
+    return r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO;
+}
+
+// One diagnostic record of a handle.
+struct Diagnostic
+{
+    QString state;
+    long native = 0;
+    QString message;
+};
+
+QList<Diagnostic> diagnostics(SQLSMALLINT type, SQLHANDLE handle)
+{
+    QList<Diagnostic> records;
+    if (!handle)
+        return records;
+    for (SQLSMALLINT record = 1; record < 32; ++record) {
+        std::array<SQLCHAR, SQL_SQLSTATE_SIZE + 1> state{};
+        SQLINTEGER native = 0;
+        std::array<SQLCHAR, 2048> message{};
+        SQLSMALLINT length = 0;
+        if (!succeeded(SQLGetDiagRec(type, handle, record, state.data(), &native, message.data(),
+                                     static_cast<SQLSMALLINT>(message.size()), &length)))
+            break;
+        records.append({QString::fromLatin1(reinterpret_cast<const char*>(state.data())), long(native),
+                        QString::fromUtf8(reinterpret_cast<const char*>(message.data()),
+                                          std::min<qsizetype>(length, message.size() - 1))});
+    }
+    return records;
+}
+
+// The message without the driver's "[vendor][component]" tags in front.
+QString untagged(const QString& message)
+{
+    static const QRegularExpression tags(u"^(?:\\[[^\\]]*\\])+\\s*"_s);
+    return QString(message).remove(tags).trimmed();
+}
+
+AdoError queryTimeout(const QString& source)
+{
+    return AdoError{AdoErrorNumber::Timeout, u"HYT00"_s, u"Query timeout expired"_s, 0, source};
+}
+
+// A PostgreSQL server's failure, read as its own engine reads it, from the SQL state psqlODBC passes
+// on. The link's and the statement time-out's states are the driver's or mapped here.
+AdoError postgresError(const SqlEngine& dialect, const QString& state, const QString& message,
+                       QSqlError::ErrorType type)
+{
+    if (state == u"HYT00" || state == u"HYT01" || state == u"57014")
+        return queryTimeout(SqlServerSource);
+    QString text = message;
+    static const QRegularExpression severity(u"^(?:ERROR|FATAL|PANIC):\\s*"_s);
+    text.remove(severity);
+    // psqlODBC adds what the driver did to the server's message.
+    static const QRegularExpression driverTail(u";?\\s*\\n?Error while (?:executing|preparing) the query$"_s);
+    text.remove(driverTail);
+    const bool odbcState = state.startsWith(u"HY") || state.startsWith(u"IM") || state.startsWith(u"01");
+    if (state.startsWith(u"08"))
+        return AdoError{AdoErrorNumber::Unspecified, u"08S01"_s,
+                        u"[DBNETLIB][ConnectionRead (recv()).]General network error. Check your network "
+                        u"documentation."_s,
+                        11, SqlServerSource};
+    return dialect.mapError(QSqlError(QString(), text, type, odbcState ? QString() : state));
+}
+
+// An entry of a data source of the ODBC configuration; "" when it has none.
+QString dataSourceEntry(const QString& dsn, const char* key)
+{
+    std::array<char, 1024> value{};
+    const QByteArray section = dsn.toLocal8Bit();
+    const int length =
+        SQLGetPrivateProfileString(section.constData(), key, "", value.data(), int(value.size()), "odbc.ini");
+    return length > 0 ? QString::fromLocal8Bit(value.data(), length) : QString();
+}
+
+// SQLite's extended result code of a constraint failure, which its ODBC driver reports only by
+// the primary code and the message.
+int sqliteConstraintCode(const QString& message)
+{
+    static constexpr std::pair<QStringView, int> kinds[] = {
+        {u"UNIQUE constraint failed", SQLITE_CONSTRAINT_UNIQUE},
+        {u"PRIMARY KEY constraint failed", SQLITE_CONSTRAINT_PRIMARYKEY},
+        {u"NOT NULL constraint failed", SQLITE_CONSTRAINT_NOTNULL},
+        {u"CHECK constraint failed", SQLITE_CONSTRAINT_CHECK},
+        {u"FOREIGN KEY constraint failed", SQLITE_CONSTRAINT_FOREIGNKEY},
+    };
+    for (const auto& [said, code] : kinds) {
+        if (message.startsWith(said))
+            return code;
+    }
+    return SQLITE_CONSTRAINT;
+}
+
+// An integer attribute value as ODBC takes it: in the place of the pointer argument.
+SQLPOINTER attributeValue(SQLULEN value)
+{
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): ODBC's calling convention
+    return reinterpret_cast<SQLPOINTER>(value);
+}
+
+// ADO's isolation codes and ODBC's, weakest first.
+struct IsolationLevel
+{
+    int ado;
+    SQLUINTEGER odbc;
+};
+constexpr IsolationLevel IsolationLevels[] = {
+    {256, SQL_TXN_READ_UNCOMMITTED},
+    {4096, SQL_TXN_READ_COMMITTED},
+    {65536, SQL_TXN_REPEATABLE_READ},
+    {1048576, SQL_TXN_SERIALIZABLE},
+};
+
 } // namespace
 
-OdbcEngine::OdbcEngine(Server server) : m_server(server) {}
+OdbcEngine::OdbcEngine(Server server)
+    : m_server(server), m_dbms(server == Server::Oracle ? Dbms::Oracle : Dbms::SqlServer)
+{
+}
+
+OdbcEngine::~OdbcEngine() = default;
+
+bool OdbcEngine::isServerForm(const QString& server)
+{
+    return server.trimmed().startsWith(DataSourcePrefix, Qt::CaseInsensitive);
+}
+
+OdbcEngine::Dbms OdbcEngine::dbmsOfName(QStringView dbmsName)
+{
+    if (dbmsName.contains(u"Oracle", Qt::CaseInsensitive))
+        return Dbms::Oracle;
+    if (dbmsName.contains(u"PostgreSQL", Qt::CaseInsensitive))
+        return Dbms::PostgreSQL;
+    if (dbmsName.contains(u"SQLite", Qt::CaseInsensitive))
+        return Dbms::SQLite;
+    return Dbms::SqlServer;
+}
 
 QString OdbcEngine::name() const
 {
-    return m_server == Server::Oracle ? u"Oracle"_s : u"SQL Server"_s;
+    switch (m_dbms) {
+    case Dbms::Oracle:
+        return u"Oracle"_s;
+    case Dbms::PostgreSQL:
+        return u"PostgreSQL"_s;
+    case Dbms::SQLite:
+        return u"SQLite"_s;
+    case Dbms::SqlServer:
+        break;
+    }
+    return u"SQL Server"_s;
 }
 
 QString OdbcEngine::driverName() const
@@ -202,7 +385,30 @@ QString OdbcEngine::driverName() const
 bool OdbcEngine::configure(QSqlDatabase& db, const ConnectionString& cs, AdoError* error) const
 {
     QStringList parts;
-    if (m_server == Server::Oracle) {
+    m_database = cs.database();
+    if (m_server == Server::DataSource) {
+        QString dsn = cs.value({u"DSN"});
+        if (isServerForm(cs.server()))
+            dsn = cs.server().trimmed().mid(DataSourcePrefix.size());
+        if (dsn.isEmpty()) {
+            if (error)
+                *error = AdoError{AdoErrorNumber::LoginFailed, u"IM002"_s,
+                                  u"Data source name not found and no default driver specified"_s, 0,
+                                  u"Microsoft OLE DB Provider for ODBC Drivers"_s};
+            return false;
+        }
+        parts << u"DSN="_s + odbcValue(dsn);
+        QString database = cs.database();
+        // An SQLite data source names a file: another database of the program is the file of that
+        // name beside it (X.db, as the native engine finds it in its folder), never a new file of
+        // that bare name in the working folder.
+        const QString file = dataSourceEntry(dsn, "Database");
+        if (!database.isEmpty() && !file.isEmpty() &&
+            dataSourceEntry(dsn, "Driver").contains(u"sqlite", Qt::CaseInsensitive))
+            database = QFileInfo(file).dir().filePath(database + u".db"_s);
+        if (!database.isEmpty())
+            parts << u"DATABASE="_s + odbcValue(database);
+    } else if (m_server == Server::Oracle) {
         const QString dsn = cs.dataSource().isEmpty() ? cs.server() : cs.dataSource();
         if (dsn.isEmpty()) {
             if (error)
@@ -225,7 +431,14 @@ bool OdbcEngine::configure(QSqlDatabase& db, const ConnectionString& cs, AdoErro
     parts << u"UID="_s + odbcValue(cs.user()) << u"PWD="_s + odbcValue(cs.password());
     if (m_server == Server::SqlServer)
         parts << u"TDS_Version=7.4"_s << u"ClientCharset=UTF-8"_s;
-    db.setDatabaseName(parts.join(u';'));
+    QString text = parts.join(u';');
+    // Qt's driver passes the text on as it stands only when it holds "DRIVER=" or "SERVER="; any
+    // other it takes for a data source's name and puts "DSN=" in front, which made "DSN=DSN=...".
+    // A data source's text then goes without its first "DSN=".
+    if (!text.contains(u"DRIVER=", Qt::CaseInsensitive) && !text.contains(u"SERVER=", Qt::CaseInsensitive) &&
+        text.startsWith(u"DSN="))
+        text = text.mid(4);
+    db.setDatabaseName(text);
     db.setUserName(QString());
     db.setPassword(QString());
     // ADO's default connection time-out.
@@ -233,15 +446,108 @@ bool OdbcEngine::configure(QSqlDatabase& db, const ConnectionString& cs, AdoErro
     return true;
 }
 
+void OdbcEngine::prepareOpened(QSqlDatabase& db) const
+{
+    // The Oracle provider's statements come converted for Oracle from above: they keep its shaping.
+    SQLHDBC handle = m_server == Server::Oracle ? nullptr : connectionHandle(db);
+    if (handle) {
+        std::array<SQLCHAR, 256> name{};
+        SQLSMALLINT length = 0;
+        if (succeeded(SQLGetInfo(handle, SQL_DBMS_NAME, name.data(), SQLSMALLINT(name.size()), &length)))
+            m_dbms = dbmsOfName(QString::fromUtf8(reinterpret_cast<const char*>(name.data())));
+    }
+    switch (m_dbms) {
+    case Dbms::PostgreSQL:
+        m_dialect = std::make_unique<PostgresEngine>();
+        break;
+    case Dbms::SQLite: {
+        m_dialect = std::make_unique<SqliteEngine>();
+        // The file the driver opened, to tell later whether it is still the one at its path.
+        QSqlQuery files(db);
+        m_file.clear();
+        if (files.exec(u"PRAGMA database_list"_s)) {
+            while (files.next()) {
+                if (files.value(1).toString() == u"main")
+                    m_file = files.value(2).toString();
+            }
+        }
+        struct stat status
+        {
+        };
+        m_fileId = !m_file.isEmpty() && ::stat(QFile::encodeName(m_file).constData(), &status) == 0
+                       ? std::pair<quint64, quint64>(status.st_dev, status.st_ino)
+                       : std::pair<quint64, quint64>();
+        return;
+    }
+    case Dbms::SqlServer:
+    case Dbms::Oracle:
+        m_dialect.reset();
+        return;
+    }
+    m_dialect->prepareOpened(db);
+}
+
 QStringList OdbcEngine::translate(const QString& tsql) const
 {
     if (tsql.trimmed().isEmpty())
         return {};
+    switch (m_dbms) {
+    case Dbms::Oracle:
+        return {OracleDialect::forServer(tsql)};
+    case Dbms::PostgreSQL:
+    case Dbms::SQLite:
+        return m_dialect->translate(tsql);
+    case Dbms::SqlServer:
+        break;
+    }
     return {tsql};
+}
+
+void OdbcEngine::setCommandTimeout(QSqlDatabase& db, int seconds) const
+{
+    SQLHDBC handle = connectionHandle(db);
+    if (!handle)
+        return;
+    // A connection attribute of a statement's kind is the default of every statement allocated on
+    // the connection afterwards; Qt allocates one for each query it runs.
+    const SQLRETURN r =
+        SQLSetConnectAttr(handle, SQL_ATTR_QUERY_TIMEOUT,
+                          attributeValue(static_cast<SQLULEN>(std::max(seconds, 0))), SQL_IS_UINTEGER);
+    if (!succeeded(r))
+        qWarning("ODBC: the driver takes no query time-out: %s",
+                 qUtf8Printable(diagnostics(SQL_HANDLE_DBC, handle).value(0).message));
+}
+
+void OdbcEngine::setIsolationLevel(QSqlDatabase& db, int adoLevel) const
+{
+    SQLHDBC handle = connectionHandle(db);
+    if (!handle)
+        return;
+    SQLUINTEGER offered = 0;
+    if (!succeeded(SQLGetInfo(handle, SQL_TXN_ISOLATION_OPTION, &offered, sizeof offered, nullptr)) ||
+        offered == 0)
+        return;
+    for (const IsolationLevel& level : IsolationLevels) {
+        if (level.ado < adoLevel || (offered & level.odbc) == 0)
+            continue;
+        if (!succeeded(SQLSetConnectAttr(handle, SQL_ATTR_TXN_ISOLATION, attributeValue(level.odbc),
+                                         SQL_IS_UINTEGER)))
+            qWarning("ODBC: isolation level %d not set: %s", adoLevel,
+                     qUtf8Printable(diagnostics(SQL_HANDLE_DBC, handle).value(0).message));
+        return;
+    }
 }
 
 AdoError OdbcEngine::mapError(const QSqlError& error) const
 {
+    const QString reported = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+    if (m_dbms == Dbms::PostgreSQL && m_dialect)
+        return postgresError(*m_dialect, QString(), untagged(reported), error.type());
+    // A data source that refused the login has not said what it is: PostgreSQL's refusals are
+    // told by their words, as its own engine tells them.
+    if (m_server == Server::DataSource && error.type() == QSqlError::ConnectionError &&
+        (reported.contains(u"connection to server") || reported.contains(u"FATAL:")))
+        return PostgresEngine().mapError(QSqlError(error.driverText(), untagged(reported), error.type()));
     // Qt gives the native code of the driver's last diagnostic record; some versions give the SQL
     // state instead, or both ("23000 2627").
     long native = 0;
@@ -264,7 +570,24 @@ AdoError OdbcEngine::mapError(const QSqlError& error) const
     if (said != 0 && (native == 0 || native == 3621 || m_server == Server::Oracle))
         native = said;
     const bool serverMessage = text.contains(u"[SQL Server]", Qt::CaseInsensitive) || said != 0;
+    // No SQL Server answered the login: FreeTDS's own client numbers (20000 and up) or none. The
+    // provider reports it as the network library does, or as a login time-out.
+    if (error.type() == QSqlError::ConnectionError && m_server == Server::SqlServer &&
+        (native == 0 || (native >= 20000 && native < 21000))) {
+        if (state == u"HYT00" || text.contains(u"timeout", Qt::CaseInsensitive) ||
+            text.contains(u"timed out", Qt::CaseInsensitive))
+            return AdoError{AdoErrorNumber::Unspecified, u"HYT00"_s, u"Login timeout expired"_s, 0,
+                            SqlServerSource};
+        return AdoError{
+            AdoErrorNumber::Unspecified, u"08001"_s,
+            u"[DBNETLIB][ConnectionOpen (Connect()).]SQL Server does not exist or access denied."_s, 17,
+            SqlServerSource};
+    }
     auto [number, defaultState] = numberAndState(native, serverMessage);
+    // The driver's own time-out of a statement (no server lock message with it) is ADO's "Query
+    // timeout expired"; a login that timed out stays the provider's unspecified error.
+    if (state == u"HYT00" && native != 1222 && error.type() != QSqlError::ConnectionError)
+        return queryTimeout(m_server == Server::Oracle ? OracleSource : SqlServerSource);
     if (error.type() == QSqlError::ConnectionError && native == 0) {
         number = AdoErrorNumber::Unspecified;
         defaultState = u"08001"_s;
@@ -273,13 +596,151 @@ AdoError OdbcEngine::mapError(const QSqlError& error) const
                     m_server == Server::Oracle ? OracleSource : SqlServerSource};
 }
 
+AdoError OdbcEngine::mapQueryError(const QSqlQuery& query) const
+{
+    const QList<Diagnostic> records =
+        diagnostics(SQL_HANDLE_STMT, query.result() ? odbcHandle(query.result()->handle()) : nullptr);
+    if (records.isEmpty())
+        return mapError(query.lastError());
+    const Diagnostic& first = records.first();
+    const QSqlError::ErrorType type = query.lastError().type();
+    switch (m_dbms) {
+    case Dbms::PostgreSQL:
+        return postgresError(*m_dialect, first.state, untagged(first.message), type);
+    case Dbms::SQLite: {
+        if (first.state == u"HYT00")
+            return queryTimeout(SqlServerSource);
+        // The driver's native code is SQLite's primary result code, and its message ends with it.
+        static const QRegularExpression code(u"\\s*\\(\\d+\\)$"_s);
+        const QString message = untagged(first.message).remove(code);
+        const long result = first.native == SQLITE_CONSTRAINT ? sqliteConstraintCode(message) : first.native;
+        return m_dialect->mapError(
+            QSqlError(QString(), message, type, result != 0 ? QString::number(result) : QString()));
+    }
+    case Dbms::SqlServer:
+    case Dbms::Oracle:
+        break;
+    }
+    QStringList messages;
+    for (const Diagnostic& record : records)
+        messages.append(record.message);
+    // The first record tells why; SQL Server's "statement has been terminated" and the like follow.
+    long native = first.native;
+    for (const Diagnostic& record : records) {
+        if (native != 0)
+            break;
+        native = record.native;
+    }
+    return mapError(QSqlError(query.lastError().driverText(), messages.join(u' '), type,
+                              first.state + u' ' + QString::number(native)));
+}
+
+bool OdbcEngine::mayCommit(const QSqlDatabase&, AdoError* error) const
+{
+    if (m_dbms != Dbms::SQLite || m_file.isEmpty() || m_fileId == std::pair<quint64, quint64>())
+        return true;
+    struct stat status
+    {
+    };
+    if (::stat(QFile::encodeName(m_file).constData(), &status) == 0 &&
+        std::pair<quint64, quint64>(status.st_dev, status.st_ino) == m_fileId)
+        return true;
+    if (error)
+        *error = AdoError{AdoErrorNumber::Unspecified, u"HY000"_s,
+                          u"[SQLite] The database file "_s + m_file +
+                              u" was deleted or replaced while it was open; the transaction was rolled back "
+                              u"and nothing more is written."_s,
+                          SQLITE_IOERR, SqlServerSource};
+    return false;
+}
+
+int OdbcEngine::adoType(const QSqlQuery& query, int column) const
+{
+    // PostgreSQL's and SQLite's texts are read as their own engines give them: without the "W" the
+    // Unicode drivers add.
+    const bool wide = m_dbms == Dbms::SqlServer || m_dbms == Dbms::Oracle;
+    switch (query.record().field(column).typeID()) {
+    case SQL_CHAR:
+        return AdoType::Char;
+    case SQL_WCHAR:
+        return wide ? AdoType::WChar : AdoType::Char;
+    case SQL_VARCHAR:
+        return AdoType::VarChar;
+    case SQL_WVARCHAR:
+        return wide ? AdoType::VarWChar : AdoType::VarChar;
+    case SQL_LONGVARCHAR:
+        return m_dbms == Dbms::PostgreSQL ? AdoType::VarChar : AdoType::LongVarChar;
+    case SQL_WLONGVARCHAR:
+        return m_dbms == Dbms::PostgreSQL ? AdoType::VarChar : AdoType::LongVarWChar;
+    case SQL_SMALLINT:
+        return AdoType::SmallInt;
+    case SQL_TINYINT:
+        return 17; // adUnsignedTinyInt
+    case SQL_INTEGER:
+        return AdoType::Integer;
+    case SQL_BIGINT:
+        return AdoType::BigInt;
+    case SQL_REAL:
+        return AdoType::Single;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        return AdoType::Double;
+    case SQL_DECIMAL:
+    case SQL_NUMERIC:
+        return AdoType::Numeric;
+    case SQL_BIT:
+        return AdoType::Boolean;
+    case SQL_DATE:
+    case SQL_TYPE_DATE:
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_TIMESTAMP:
+        return AdoType::DBTimeStamp;
+    case SQL_TIME:
+    case SQL_TYPE_TIME:
+        return 134; // adDBTime
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+        return AdoType::LongVarBinary;
+    default:
+        return SqlEngine::adoType(query, column);
+    }
+}
+
+QVariant OdbcEngine::toEngineValue(const QVariant& value, int adoType) const
+{
+    return m_dialect ? m_dialect->toEngineValue(value, adoType) : SqlEngine::toEngineValue(value, adoType);
+}
+
+QStringList OdbcEngine::tables(const QSqlDatabase& db) const
+{
+    return m_dbms == Dbms::PostgreSQL ? m_dialect->tables(db) : SqlEngine::tables(db);
+}
+
+QStringList OdbcEngine::columns(const QSqlDatabase& db, const QString& catalog, const QString& table) const
+{
+    return m_dbms == Dbms::PostgreSQL ? m_dialect->columns(db, catalog, table)
+                                      : SqlEngine::columns(db, catalog, table);
+}
+
 bool OdbcEngine::useDatabase(QSqlDatabase& db, const QString& name, AdoError* error) const
 {
     QString database = name.trimmed();
     if (database.startsWith(u'[') && database.endsWith(u']'))
         database = database.mid(1, database.size() - 2);
-    if (m_server == Server::Oracle || database.isEmpty())
+    if (m_dbms == Dbms::Oracle || database.isEmpty())
         return true;
+    if (m_dbms == Dbms::PostgreSQL || m_dbms == Dbms::SQLite) {
+        // A data source of these stays on the database it opened, as their own engines do.
+        if (database.compare(m_database, Qt::CaseInsensitive) == 0 || m_database.isEmpty())
+            return true;
+        if (error)
+            *error = AdoError{AdoErrorNumber::CommandText, u"42000"_s,
+                              u"Database '"_s + database +
+                                  u"' does not exist. Make sure that the name is entered correctly."_s,
+                              911, SqlServerSource};
+        return false;
+    }
     QSqlQuery use(db);
     if (use.exec(u"USE ["_s + database.replace(u"]"_s, u"]]"_s) + u']'))
         return true;

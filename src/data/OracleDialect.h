@@ -17,6 +17,15 @@ namespace OracleDialect {
 /// closing one, or a TOP without a row count and a blank after it.
 QString translate(const QString& valor);
 
+/// What an Oracle server still refuses in a statement of the program, converted by translate() or
+/// not (an updatable recordset's writes are not): table hints ("WITH (NOLOCK)") go, bracketed or
+/// quoted names become Oracle names (a plain name unquoted, as Oracle folds it to the upper case
+/// its tables were created in; any other in double quotes), the "dbo" owner goes, TOP n becomes
+/// FETCH FIRST n ROWS ONLY at the end of its query (TOP 100 PERCENT goes), ISNULL becomes NVL, LEN
+/// becomes LENGTH and "+" beside a quoted text becomes "||". Works on the statement's pieces, never
+/// inside quoted texts, so a text already converted comes out unchanged.
+QString forServer(const QString& statement);
+
 /// The script with what Oracle does not take removed: SET NOCOUNT, GO separators and line breaks
 /// become blanks, T-SQL transaction statements become SET TRANSACTION, COMMIT and ROLLBACK.
 QString prepareScript(QString script);

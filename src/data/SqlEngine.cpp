@@ -99,9 +99,9 @@ std::optional<bool> SqlEngine::inTransaction(const QSqlDatabase&) const
     return std::nullopt;
 }
 
-AdoError SqlEngine::mapStatementError(const QSqlDatabase&, const QSqlError& error) const
+AdoError SqlEngine::mapQueryError(const QSqlQuery& query) const
 {
-    return mapError(error);
+    return mapError(query.lastError());
 }
 
 bool SqlEngine::exec(QSqlQuery& query, const QString& statement) const
@@ -148,6 +148,9 @@ std::unique_ptr<SqlEngine> SqlEngine::forConnectionString(const ConnectionString
         return std::make_unique<SqliteEngine>();
     if (PostgresEngine::isServerForm(cs.server()))
         return std::make_unique<PostgresEngine>();
+    if (OdbcEngine::isServerForm(cs.server()) ||
+        (cs.provider().startsWith(u"MSDASQL", Qt::CaseInsensitive) && cs.has(u"DSN")))
+        return std::make_unique<OdbcEngine>(OdbcEngine::Server::DataSource);
     if (cs.isOracle())
         return std::make_unique<OdbcEngine>(OdbcEngine::Server::Oracle);
     return std::make_unique<OdbcEngine>(OdbcEngine::Server::SqlServer);

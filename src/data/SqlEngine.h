@@ -84,9 +84,10 @@ public:
 
     /// The engine's failure as the error-collection entry SQL Server's provider would give.
     virtual AdoError mapError(const QSqlError& error) const = 0;
-    /// The failure of a statement just run on `db`, where the connection can tell more than the error
-    /// itself (the operating system's cause of an input/output error). The default is mapError().
-    virtual AdoError mapStatementError(const QSqlDatabase& db, const QSqlError& error) const;
+    /// The failure of a statement run (or prepared) on `query`. The default maps its last error; an
+    /// engine whose connection keeps more than Qt passes on (ODBC's SQL state, the operating system's
+    /// cause of an input/output error) reads it here.
+    virtual AdoError mapQueryError(const QSqlQuery& query) const;
 
     /// The ADO field type code of result column `column` of an active query.
     virtual int adoType(const QSqlQuery& query, int column) const;
@@ -111,8 +112,9 @@ public:
 
     /// The engine a connection string selects: SQLite for a server that names a folder
     /// ("file:///var/lib/talonex" reaches here as "//var/lib/talonex"), Oracle through ODBC for
-    /// "OraOLEDB", PostgreSQL for a server "pg://host[:port]", SQL Server through ODBC (FreeTDS)
-    /// otherwise. Null with `error` when the
+    /// "OraOLEDB", PostgreSQL for a server "pg://host[:port]", an ODBC data source for a server
+    /// "odbc://DSN" or ADO's ODBC provider with a DSN ("Provider=MSDASQL;DSN=..."), SQL Server
+    /// through ODBC (FreeTDS) otherwise. Null with `error` when the
     /// string selects nothing.
     static std::unique_ptr<SqlEngine> forConnectionString(const ConnectionString& cs, AdoError* error);
 };

@@ -302,18 +302,21 @@ void SqliteEngine::prepareOpened(QSqlDatabase& db) const
         qWarning("SQLite: write-ahead log not used: %s", qUtf8Printable(pragma.lastError().text()));
 }
 
-AdoError SqliteEngine::mapStatementError(const QSqlDatabase& db, const QSqlError& error) const
+AdoError SqliteEngine::mapQueryError(const QSqlQuery& query) const
 {
+    const QSqlError error = query.lastError();
     bool known = false;
     const int code = error.nativeErrorCode().toInt(&known) & 0xff;
-    sqlite3* handle = connectionHandle(db);
+    const QVariant driverHandle = query.driver() ? query.driver()->handle() : QVariant();
+    sqlite3* handle = driverHandle.isValid() && qstrcmp(driverHandle.typeName(), "sqlite3*") == 0
+                          ? *static_cast<sqlite3* const*>(driverHandle.constData())
+                          : nullptr;
     if (known && handle &&
         (code == SQLITE_FULL || (code == SQLITE_IOERR && sqlite3_system_errno(handle) == ENOSPC))) {
-        const QString file = databaseFile(db);
-        return adoError(
-            AdoErrorNumber::Unspecified, u"HY000"_s, 1105,
-            u"Could not allocate space for the database '%1': the disk is full (%2 bytes free)."_s.arg(
-                file, QString::number(QStorageInfo(QFileInfo(file).absolutePath()).bytesAvailable())));
+        const QString file = QString::fromUtf8(sqlite3_db_filename(handle, "main"));
+        return adoError(AdoErrorNumber::Unspecified, u"HY000"_s, 1105,
+                        u"Could not allocate space for the database '%1': the disk is full (%2 bytes free)."_s
+                            .arg(file, QString::number(QStorageInfo(QFileInfo(file).absolutePath()).bytesAvailable())));
     }
     return mapError(error);
 }
@@ -327,7 +330,7 @@ bool SqliteEngine::transaction(QSqlDatabase& db, TransactionStep step, AdoError*
     if (query.exec(statement))
         return true;
     if (error)
-        *error = mapStatementError(db, query.lastError());
+        *error = mapQueryError(query);
     return false;
 }
 

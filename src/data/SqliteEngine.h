@@ -18,7 +18,7 @@ public:
     AdoError mapError(const QSqlError& error) const override;
     /// A full disk under the database, said as such: SQLite reports it as "database or disk is full"
     /// on a write and as a bare "disk I/O error" where a file of the connection could not grow.
-    AdoError mapStatementError(const QSqlDatabase& db, const QSqlError& error) const override;
+    AdoError mapQueryError(const QSqlQuery& query) const override;
     /// Refuses the commit when the file was deleted, renamed or replaced since it was opened
     /// (SQLITE_FCNTL_HAS_MOVED): the work would be written where nobody reads it, or, through the
     /// write-ahead log, into another file.

@@ -392,7 +392,12 @@ TEST_F(RunTrials, AGeneratingProcessKilledAtARandomMomentLeavesTheNumberingWhole
         while (numerosDeLaCuenta().size() == antes && proceso->state() == QProcess::Running &&
                reloj.elapsed() < 60000)
             QThread::msleep(20);
-        ASSERT_GT(numerosDeLaCuenta().size(), antes) << "the process numbered nothing";
+        if (numerosDeLaCuenta().size() == antes) {
+            // Without an event loop the process's end and output are only seen by waiting for them.
+            proceso->waitForFinished(2000);
+            FAIL() << "the process numbered nothing: " << proceso->readAllStandardOutput().toStdString()
+                   << proceso->readAllStandardError().toStdString();
+        }
         QThread::msleep(random.bounded(300));
         proceso->kill();
         ASSERT_TRUE(proceso->waitForFinished(10000));

@@ -189,8 +189,10 @@ TEST_F(OdbcEngineTest, SqlServerThroughFreeTds)
 TEST_F(OdbcEngineTest, OracleThroughADataSourceName)
 {
     const OdbcEngine engine(OdbcEngine::Server::Oracle);
+    // Qt's driver puts "DSN=" in front of a text without DRIVER= or SERVER=: the data source goes
+    // without its own, so the driver manager is asked for "DSN=PROD", not "DSN=DSN=PROD".
     EXPECT_EQ(configured(engine, u"Provider=OraOLEDB.Oracle.1;Data Source=PROD;User Id=U;Password=P;"_s),
-              u"DSN=PROD;UID=U;PWD=P"_s);
+              u"PROD;UID=U;PWD=P"_s);
     QSqlDatabase::removeDatabase(u"odbc_test"_s);
     EXPECT_EQ(configured(engine, u"Provider=OraOLEDB.Oracle.1;User Id=U;Password=P;"_s), std::nullopt);
 }
@@ -235,9 +237,10 @@ TEST_F(OdbcEngineTest, DiagnosticsAsTheProviderGivesThem)
         {OdbcEngine::Server::SqlServer, u"[FreeTDS][SQL Server]Login failed for user 'U'."_s, u"18456"_s,
          QSqlError::ConnectionError, AdoErrorNumber::LoginFailed, u"28000"_s, 18456,
          u"Login failed for user 'U'."_s},
+        // No server reached: as SQL Server's provider reports it through its network library.
         {OdbcEngine::Server::SqlServer, u"[FreeTDS][SQL Server]Unable to connect to data source"_s, u"0"_s,
-         QSqlError::ConnectionError, AdoErrorNumber::Unspecified, u"08001"_s, 0,
-         u"Unable to connect to data source"_s},
+         QSqlError::ConnectionError, AdoErrorNumber::Unspecified, u"08001"_s, 17,
+         u"[DBNETLIB][ConnectionOpen (Connect()).]SQL Server does not exist or access denied."_s},
         {OdbcEngine::Server::SqlServer,
          u"[FreeTDS][SQL Server]Conversion failed when converting the varchar."_s, u"245"_s,
          QSqlError::StatementError, AdoErrorNumber::CommandText, u"42000"_s, 245,

@@ -1,6 +1,9 @@
 // The Oracle translation of the program's T-SQL and the splitting of scripts into statements.
 #include "data/OracleDialect.h"
 #include "data/DB_Dll.h"
+#include "data/OdbcEngine.h"
+#include "data/TsqlTokenizer.h"
+#include "support/DemoStatementCorpus.h"
 #include "support/QStringPrinter.h"
 #include "zimbrel2/RegionalSettings.h"
 
@@ -194,6 +197,99 @@ TEST(OracleScript, TransactionStatementsAndFilteredStatements)
     EXPECT_TRUE(OracleDialect::isFilteredOut(u"UPDATE T SET A = 1 SET NOCOUNT"_s));
     EXPECT_FALSE(OracleDialect::isFilteredOut(u"IF EXISTS (SELECT * FROM T)"_s));
     EXPECT_FALSE(OracleDialect::isFilteredOut(u"UPDATE T SET A = 1"_s));
+}
+
+// The text an Oracle server receives: what the program's Oracle path made of `statement` (the
+// conversion above the connection, then the ODBC engine's shaping below it).
+QString toOracleServer(const QString& statement)
+{
+    const OdbcEngine engine(OdbcEngine::Server::Oracle);
+    const QStringList sent = engine.translate(onOracle(statement));
+    EXPECT_EQ(sent.size(), 1) << qPrintable(statement);
+    return sent.value(0);
+}
+
+// What no Oracle server takes, found among the pieces of a statement (never inside its texts).
+QStringList tsqlLeftIn(const QString& statement)
+{
+    QStringList found;
+    const QList<TsqlTokenizer::Token> tokens = TsqlTokenizer::tokenize(statement);
+    using Kind = TsqlTokenizer::Token::Kind;
+    const auto significant = [&](qsizetype i, int step) {
+        for (i += step; i >= 0 && i < tokens.size(); i += step) {
+            if (tokens[i].kind != Kind::Space && tokens[i].kind != Kind::Comment)
+                return i;
+        }
+        return qsizetype(-1);
+    };
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const QString text = tokens[i].text(statement).toString();
+        const QString upper = text.toUpper();
+        if (tokens[i].kind == Kind::BracketName)
+            found << u"bracket "_s + text;
+        if (tokens[i].kind == Kind::Word &&
+            (upper == u"NOLOCK" || upper == u"UPDLOCK" || upper == u"HOLDLOCK" || upper == u"ROWLOCK" ||
+             upper == u"TOP" || upper == u"ISNULL" || upper == u"DBO"))
+            found << text;
+        if (tokens[i].kind == Kind::Symbol && text == u"+") {
+            const qsizetype before = significant(i, -1);
+            const qsizetype after = significant(i, 1);
+            if ((before >= 0 && tokens[before].kind == Kind::String) ||
+                (after >= 0 && tokens[after].kind == Kind::String))
+                found << u"+ of texts"_s;
+        }
+    }
+    return found;
+}
+
+// Every statement of the corpus, and the writes of an updatable recordset, as the Oracle path sends
+// them: no T-SQL hint, bracket, TOP, ISNULL or "+" between texts reaches the server, and shaping a
+// shaped text again changes nothing (statements converted above and not converted meet there).
+TEST(OracleServerText, TheCorpusReachesTheServerWithoutTsql)
+{
+    QStringList statements = demoStatementCorpus();
+    statements
+        << u"INSERT INTO [ta_configuracion] ([Clave], [Valor], [numero asiento]) VALUES (?, ?, ?)"_s
+        << u"UPDATE [AUX_ERR] SET [Descripcion] = ? WHERE [Usuario] = ? AND [Fecha] IS NULL"_s
+        << u"SELECT RTRIM(Nombre) + ' (' + Codigo + ')' AS Nombre FROM MA_CUENTAS WITH (NOLOCK)"_s
+        << u"SELECT TOP 5 Codigo FROM MA_CUENTAS (NOLOCK) WHERE ISNULL(Nombre, '') <> '' ORDER BY Codigo"_s;
+    for (const QString& statement : std::as_const(statements)) {
+        const QString sent = toOracleServer(statement);
+        EXPECT_EQ(tsqlLeftIn(sent), QStringList()) << qPrintable(statement) << "\n as " << qPrintable(sent);
+        EXPECT_EQ(OracleDialect::forServer(sent), sent) << qPrintable(statement);
+    }
+}
+
+TEST(OracleServerText, NamesHintsLimitsAndConcatenationAsOracleTakesThem)
+{
+    struct Case
+    {
+        QString tsql;
+        QString oracle;
+    };
+    const QList<Case> cases = {
+        // Plain names unquoted (Oracle folds them to its upper case), others quoted as written.
+        {u"UPDATE [ta_configuracion] SET [Valor] = ? WHERE [numero asiento] = ?"_s,
+         u"UPDATE ta_configuracion SET Valor = ? WHERE \"numero asiento\" = ?"_s},
+        {u"SELECT [Date], [a]]b] FROM dbo.T"_s, u"SELECT \"Date\", \"a]b\" FROM T"_s},
+        {u"SELECT * FROM T with(nolock) WHERE a = 1"_s, u"SELECT * FROM T  WHERE a = 1"_s},
+        {u"SELECT * FROM T WITH (UPDLOCK, HOLDLOCK) WHERE a = 1"_s, u"SELECT * FROM T  WHERE a = 1"_s},
+        {u"SELECT * FROM T (NOLOCK)"_s, u"SELECT * FROM T "_s},
+        // A WITH that is no hint stays.
+        {u"WITH x AS (SELECT 1 AS n FROM dual) SELECT n FROM x"_s,
+         u"WITH x AS (SELECT 1 AS n FROM dual) SELECT n FROM x"_s},
+        {u"SELECT TOP 3 a FROM T ORDER BY a"_s, u"SELECT a FROM T ORDER BY a FETCH FIRST 3 ROWS ONLY"_s},
+        {u"SELECT a, (SELECT TOP 1 b FROM U ORDER BY b DESC) AS c FROM T"_s,
+         u"SELECT a, (SELECT b FROM U ORDER BY b DESC FETCH FIRST 1 ROWS ONLY) AS c FROM T"_s},
+        {u"SELECT TOP 100 PERCENT a FROM T"_s, u"SELECT a FROM T"_s},
+        {u"SELECT 'A-' + x + y, n + 1 FROM T WHERE c = 'a+b'"_s,
+         u"SELECT 'A-' || x || y, n + 1 FROM T WHERE c = 'a+b'"_s},
+        {u"SELECT ISNULL(a, 0), LEN(b) FROM T"_s, u"SELECT NVL(a, 0), LENGTH(b) FROM T"_s},
+        // Texts are never looked into.
+        {u"SELECT 'with(nolock) [x] TOP 1' FROM T"_s, u"SELECT 'with(nolock) [x] TOP 1' FROM T"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OracleDialect::forServer(c.tsql), c.oracle) << qPrintable(c.tsql);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "data/AdoConnection.h"
 #include "data/AdoRecordset.h"
 #include "demo/DemoDatabase.h"
+#include "support/DemoDbFixture.h"
 #include "support/PostgresServer.h"
 #include "zimbrel2/RuntimeError.h"
 
@@ -40,19 +41,29 @@ protected:
                 GTEST_SKIP() << qPrintable(s_why);
             FAIL() << qPrintable(s_why);
         }
+        // The data source is written before a test takes this process's environment for a program.
+        if (testEngine() == TestEngine::Odbc)
+            s_server->odbcServer();
+    }
+
+    /// The server as the program names it: "pg://..." for the native engine, "odbc://<data source>"
+    /// when the tests run through ODBC (--talonex-engine=odbc).
+    static QString programServer()
+    {
+        return testEngine() == TestEngine::Odbc ? s_server->odbcServer() : s_server->serverUrl();
     }
 
     /// The start-up parameter string of `user` on the server's demo.
     static QString parameters(const QString& user = DemoDb::AdminUser)
     {
-        return u"@Server="_s + s_server->serverUrl() + u"; @DbName="_s + DemoDb::MainDatabaseName +
+        return u"@Server="_s + programServer() + u"; @DbName="_s + DemoDb::MainDatabaseName +
                u"; @Usuario="_s + user + u"; @Password="_s + DemoDb::DefaultPassword +
                u"; @UsuarioLogeado="_s + user + u"; @Caja=1;"_s;
     }
 
     static QString connectionString(const QString& user = DemoDb::AdminUser)
     {
-        return u"PROVIDER=SQLOLEDB;Server="_s + s_server->serverUrl() + u";Database ="_s +
+        return u"PROVIDER=SQLOLEDB;Server="_s + programServer() + u";Database ="_s +
                DemoDb::MainDatabaseName + u";UId="_s + user + u";Pwd="_s + DemoDb::DefaultPassword + u";"_s;
     }
 

@@ -36,17 +36,17 @@ TEST_F(PostgresDemoTest, ProgramStatementsRunOnTheDemoDatabase)
     for (const QString& step : {u"DROP DATABASE IF EXISTS corpus WITH (FORCE)"_s,
                                 u"CREATE DATABASE corpus TEMPLATE \"TALONEX_DEMO\""_s})
         ASSERT_TRUE(s_server->psql(u"postgres"_s, step, &error)) << qPrintable(error);
-    const ConnectionString cs(u"PROVIDER=SQLOLEDB;Server="_s + s_server->serverUrl() +
+    const ConnectionString cs(u"PROVIDER=SQLOLEDB;Server="_s + programServer() +
                               u";Database =corpus;UId=TESSARO;Pwd=pampero;"_s);
     AdoError failure;
     const std::unique_ptr<SqlEngine> engine = SqlEngine::forConnectionString(cs, &failure);
     ASSERT_TRUE(engine);
-    ASSERT_EQ(engine->name(), u"PostgreSQL"_s);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(engine->driverName(), u"pg_corpus"_s);
         ASSERT_TRUE(engine->configure(db, cs, &failure)) << qPrintable(failure.description);
         ASSERT_TRUE(db.open()) << qPrintable(db.lastError().text());
         engine->prepareOpened(db);
+        ASSERT_EQ(engine->name(), u"PostgreSQL"_s);
         EXPECT_TRUE(engine->tables(db).contains(u"v_chequesentregados"_s));
         QSqlQuery query(db);
         for (const QString& tsql : demoStatementCorpus()) {
@@ -259,7 +259,7 @@ TEST_F(PostgresDemoTest, AWrongLoginOrDatabaseFailsAsOnSqlServer)
         QString text;
         long native;
     };
-    const QString base = u"PROVIDER=SQLOLEDB;Server="_s + s_server->serverUrl();
+    const QString base = u"PROVIDER=SQLOLEDB;Server="_s + programServer();
     const QList<Case> cases = {
         {base + u";Database =NO_EXISTE;UId=TESSARO;Pwd=x;"_s, NativeError::CannotOpenDatabase},
         {base + u";Database =TALONEX_DEMO;UId=NADIE;Pwd=x;"_s, NativeError::LoginFailed},
@@ -502,7 +502,7 @@ TEST_F(PostgresDemoTest, TheProgramStartsOnTheServer)
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(TALONEX_PROGRAM),
-                      {u"@Server="_s + s_server->serverUrl() + u"; @DbName="_s + DemoDb::MainDatabaseName +
+                      {u"@Server="_s + programServer() + u"; @DbName="_s + DemoDb::MainDatabaseName +
                        u"; @Usuario="_s + user + u"; @Password="_s + DemoDb::DefaultPassword +
                        u"; @UsuarioLogeado="_s + user + u"; @Caja=1;"_s});
         ASSERT_TRUE(program.waitForFinished(60000));

@@ -172,6 +172,10 @@ bool takeTestEngineArgument(int& argc, char** argv)
         const char* name = argv[i] + sizeof option - 1;
         if (std::strcmp(name, "postgres") == 0)
             g_engine = TestEngine::Postgres;
+        else if (std::strcmp(name, "odbc-sqlite") == 0)
+            g_engine = TestEngine::OdbcSqlite;
+        else if (std::strcmp(name, "odbc") == 0)
+            g_engine = TestEngine::Odbc;
         else if (std::strcmp(name, "sqlite") == 0)
             g_engine = TestEngine::Sqlite;
         else
@@ -191,6 +195,10 @@ void DemoDbFixture::SetUp()
         if (!source.server && PostgresServer::binaryFolder().isEmpty())
             GTEST_SKIP() << source.error.toStdString();
         ASSERT_TRUE(source.ok) << "Demo database on PostgreSQL: " << source.error.toStdString();
+        // The data source is written before anything takes this process's environment for a program
+        // it starts.
+        if (onOdbc())
+            source.server->odbcServer();
         // The server's first test finds the databases as the copied cluster holds them.
         static bool untouched = true;
         if (std::exchange(untouched, false))
@@ -215,6 +223,19 @@ void DemoDbFixture::SetUp()
         const QString from = DemoDb::databaseFilePath(source.folder.path(), name);
         const QString to = DemoDb::databaseFilePath(m_folder->path(), name);
         ASSERT_TRUE(QFile::copy(from, to)) << "Cannot copy " << from.toStdString();
+    }
+    if (testEngine() == TestEngine::OdbcSqlite) {
+        // A name of each test's own: the driver manager keeps what it read of a data source. The
+        // extension gives the driver's connections the functions and collation the files need.
+        static int counter = 0;
+        m_sqliteDataSource = u"talonex_sqlite_"_s + QString::number(++counter);
+        QFile ini(m_folder->filePath(u"odbc.ini"_s));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write((u"["_s + m_sqliteDataSource + u"]\nDriver = SQLite3\nDatabase = "_s + mainDatabasePath() +
+                   u"\nLoadExt = "_s + QStringLiteral(TALONEX_SQLITE_FUNCTIONS) + u"\n"_s)
+                      .toUtf8());
+        ini.close();
+        qputenv("ODBCINI", ini.fileName().toLocal8Bit());
     }
 }
 
@@ -248,8 +269,14 @@ QString DemoDbFixture::statisticsDatabasePath() const
 
 QString DemoDbFixture::serverParameter() const
 {
-    if (onPostgres())
-        return serverTemplate().server ? serverTemplate().server->serverUrl() : QString();
+    if (onPostgres()) {
+        const PostgresServer* server = serverTemplate().server;
+        if (!server)
+            return QString();
+        return onOdbc() ? server->odbcServer() : server->serverUrl();
+    }
+    if (testEngine() == TestEngine::OdbcSqlite)
+        return u"odbc://"_s + m_sqliteDataSource;
     return u"file://"_s + folder();
 }
 

@@ -11,11 +11,17 @@
 #include <memory>
 
 /// The engine the database tests of a test program work on: SQLite, or PostgreSQL when the program
-/// is started with --talonex-engine=postgres (CTest runs the cheque and printing tests both ways).
+/// is started with --talonex-engine=postgres (CTest runs the cheque and printing tests both ways),
+/// or the same PostgreSQL server through the ODBC engine and the psqlODBC driver with
+/// --talonex-engine=odbc (the cheque window, generation and trials run that way too), or the SQLite
+/// files through the ODBC engine and the SQLite ODBC driver with --talonex-engine=odbc-sqlite
+/// (generation runs that way too).
 enum class TestEngine
 {
     Sqlite,
-    Postgres
+    Postgres,
+    Odbc,
+    OdbcSqlite
 };
 TestEngine testEngine();
 /// Takes --talonex-engine=NAME out of the arguments; false for an engine of another name.
@@ -41,14 +47,21 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    static bool onPostgres() { return testEngine() == TestEngine::Postgres; }
+    /// The databases are on the throwaway PostgreSQL server (also when reached through ODBC).
+    static bool onPostgres()
+    {
+        return testEngine() == TestEngine::Postgres || testEngine() == TestEngine::Odbc;
+    }
+    /// The program reaches them through the ODBC engine.
+    static bool onOdbc() { return testEngine() == TestEngine::Odbc; }
 
     /// The test's folder: on SQLite it holds TALONEX_DEMO.db and TS_ESTADISTICAS.db.
     QString folder() const;
     QString mainDatabasePath() const;
     QString statisticsDatabasePath() const;
     /// The server text of the start-up parameters and connection strings: the test's folder on
-    /// SQLite, "pg://127.0.0.1:<port>" on PostgreSQL.
+    /// SQLite, "pg://127.0.0.1:<port>" on PostgreSQL, "odbc://<data source>" through ODBC (on SQLite,
+    /// a data source of the test's own naming its main database file).
     QString serverParameter() const;
 
     /// A connection to the test's main (statistics) database under a name of its own, beside the
@@ -69,4 +82,5 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_folder;
     QStringList m_connections;
+    QString m_sqliteDataSource;
 };

@@ -94,6 +94,24 @@ QString PostgresServer::serverUrl() const
     return u"pg://127.0.0.1:"_s + QString::number(m_port);
 }
 
+QString PostgresServer::odbcServer() const
+{
+    const QString name = u"talonex_pg_"_s + QString::number(m_port);
+    const QString ini = m_dir->filePath(u"odbc.ini"_s);
+    if (qEnvironmentVariable("ODBCINI") != ini) {
+        QFile file(ini);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            // The driver's defaults, as a firm's data source would have them.
+            file.write((u"["_s + name + u"]\nDriver = "_s + odbcDriver() +
+                        u"\nServername = 127.0.0.1\nPort = "_s + QString::number(m_port) +
+                        u"\nDatabase = postgres\n"_s)
+                           .toUtf8());
+        }
+        qputenv("ODBCINI", ini.toLocal8Bit());
+    }
+    return u"odbc://"_s + name;
+}
+
 bool PostgresServer::run(const QString& program, const QStringList& arguments, QString* output,
                          int timeoutMs) const
 {

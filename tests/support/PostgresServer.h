@@ -40,6 +40,13 @@ public:
     static QString superuser() { return QStringLiteral("postgres"); }
     /// The program's server form: "pg://127.0.0.1:<port>".
     QString serverUrl() const;
+    /// The same server as a data source of the ODBC configuration through the psqlODBC driver
+    /// ("PostgreSQL Unicode"): "odbc://<name>". The first call writes the data source into an
+    /// odbc.ini of the cluster's folder and points ODBCINI at it, for this process and the programs
+    /// it starts.
+    QString odbcServer() const;
+    /// The name of the psqlODBC driver the data source uses.
+    static QString odbcDriver() { return QStringLiteral("PostgreSQL Unicode"); }
 
     /// Runs `sql` through psql on database `database` as the superuser; false with psql's output
     /// in `error`.

@@ -24,7 +24,7 @@ int runTalonexTests(int argc, char** argv)
     }
     ::testing::InitGoogleTest(&argc, argv);
     if (!takeTestEngineArgument(argc, argv)) {
-        std::fputs("--talonex-engine takes sqlite or postgres\n", stderr);
+        std::fputs("--talonex-engine takes sqlite, postgres, odbc or odbc-sqlite\n", stderr);
         return 2;
     }
     if (listing)
