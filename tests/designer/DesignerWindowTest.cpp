@@ -1,0 +1,316 @@
+// The designer's window worked as the operator works it: the mouse and the keys on the canvas, the
+// property panel, the scripted operator for boxes. What it shows is checked against the engine's
+// own drawing, and what it saves against the engine's parser.
+#include "designer/DesignerWindow.h"
+#include "../report/PdfWords.h"
+#include "designer/DesignerCanvas.h"
+#include "designer/PropertyPanel.h"
+#include "designer/SampleCheque.h"
+#include "report/LayoutParser.h"
+#include "report/PageBuilder.h"
+#include "report/PagePainter.h"
+#include "support/QStringPrinter.h"
+#include "support/ScriptedOperatorGuard.h"
+#include "zimbrel2/ProgramInfo.h"
+#include "zimbrel2/RegionalSettings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Source = QString::fromUtf8(TALONEX_SOURCE_DIR);
+
+class DesignerWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir(m_dir.path()).mkpath(u"programa"_s);
+        QDir(m_dir.path()).mkpath(u"usuario"_s);
+        ProgramInfo::setProgramFolder(m_dir.filePath(u"programa"_s) + u'/');
+        ProgramInfo::setUserFolder(m_dir.filePath(u"usuario"_s) + u'/');
+        RegionalSettings::setCurrent(RegionalSettings::argentina());
+        m_path = m_dir.filePath(u"BANCO.rpt"_s);
+        ASSERT_TRUE(QFile::copy(Source + u"/resources/IMPRESION_CHEQUES.rpt"_s, m_path));
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+        m_op = std::make_unique<ScriptedOperatorGuard>();
+        m_window = std::make_unique<DesignerWindow>();
+        m_window->resize(1400, 1100);
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    }
+
+    void TearDown() override
+    {
+        m_window.reset();
+        m_op.reset();
+        ProgramInfo::reset();
+        RegionalSettings::reset();
+    }
+
+    void open(const QString& path)
+    {
+        ASSERT_TRUE(m_window->openFile(path));
+        m_window->zoomToFit();
+        canvas()->setFocus();
+        QTRY_VERIFY(canvas()->hasFocus());
+    }
+
+    DesignerCanvas* canvas() const { return m_window->canvas(); }
+    const ReportLayout& layout() const { return m_window->document().layout(); }
+
+    int itemNamed(const QString& name) const
+    {
+        for (std::size_t i = 0; i < layout().items.size(); ++i) {
+            if (layout().items[i].name == name)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    // A point inside item `item` of the cheque at `position`, in the canvas.
+    QPoint inside(int item, int position = 0) const
+    {
+        const LayoutItem& it = layout().items.at(static_cast<std::size_t>(item));
+        return canvas()->chequeToWidget(QPointF(it.x + 2, it.y + 1), position).toPoint();
+    }
+
+    // Presses at `from`, moves in steps to `to` and releases there, as a hand does.
+    void drag(QPoint from, QPoint to)
+    {
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 5; ++step)
+            QTest::mouseMove(canvas(), from + (to - from) * step / 5);
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, to);
+    }
+
+    QString savedText() const
+    {
+        QFile file(m_path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_path;
+    std::unique_ptr<ScriptedOperatorGuard> m_op;
+    std::unique_ptr<DesignerWindow> m_window;
+};
+
+TEST_F(DesignerWindowTest, DraggingTheAmountTenMillimetresMovesItsXByTenInTheSavedFile)
+{
+    open(m_path);
+    const int amount = itemNamed(u"IMPORTE"_s);
+    ASSERT_GE(amount, 0);
+    // Ten to the left: to the right it would leave the cheque, and stops at its edge.
+    const QPoint from = inside(amount);
+    const QPoint to = from - QPoint(qRound(10 * canvas()->pixelsPerMm()), 0);
+    drag(from, to);
+    EXPECT_EQ(canvas()->selection(), QList<int>{amount});
+    EXPECT_TRUE(m_window->isWindowModified());
+    QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(!m_window->document().isModified());
+    const ReportLayout saved = LayoutParser::parseFile(m_path);
+    EXPECT_DOUBLE_EQ(saved.items.at(static_cast<std::size_t>(amount)).x, 115);
+    EXPECT_DOUBLE_EQ(saved.items.at(static_cast<std::size_t>(amount)).y, 6);
+    EXPECT_TRUE(savedText().contains(u"campo       IMPORTE x=115 y=6 ancho=48"_s))
+        << savedText().toStdString();
+    // Dragged on to the right, it stops where its right edge meets the cheque's.
+    drag(inside(amount), inside(amount) + QPoint(qRound(80 * canvas()->pixelsPerMm()), 0));
+    EXPECT_DOUBLE_EQ(layout().items.at(static_cast<std::size_t>(amount)).x, 132);
+    // Each whole drag is one step back.
+    QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(layout().items.at(static_cast<std::size_t>(amount)).x, 125);
+}
+
+TEST_F(DesignerWindowTest, TheDragSnapsToHalfMillimetresAndAltMovesFreely)
+{
+    open(m_path);
+    const int amount = itemNamed(u"IMPORTE"_s);
+    const QPoint from = inside(amount);
+    const int pixels = qRound(3.3 * canvas()->pixelsPerMm());
+    const QPoint to = from - QPoint(pixels, 0);
+    drag(from, to);
+    const double snapped = layout().items.at(static_cast<std::size_t>(amount)).x;
+    EXPECT_DOUBLE_EQ(snapped, std::round((125 - pixels / canvas()->pixelsPerMm()) * 2) / 2);
+
+    // With Alt held the item follows the pointer to the hundredth the file keeps.
+    const QPoint next = inside(amount);
+    QTest::mousePress(canvas(), Qt::LeftButton, {}, next);
+    const QPoint end = next - QPoint(qRound(3.3 * canvas()->pixelsPerMm()), 0);
+    QMouseEvent move(QEvent::MouseMove, end, canvas()->mapToGlobal(end), Qt::NoButton, Qt::LeftButton,
+                     Qt::AltModifier);
+    QApplication::sendEvent(canvas(), &move);
+    QTest::mouseRelease(canvas(), Qt::LeftButton, Qt::AltModifier, end);
+    const double free = layout().items.at(static_cast<std::size_t>(amount)).x - snapped;
+    EXPECT_NEAR(free, -qRound(3.3 * canvas()->pixelsPerMm()) / canvas()->pixelsPerMm(), 0.011);
+    EXPECT_NE(std::fmod(free * 2, 1.0), 0.0) << free;
+}
+
+TEST_F(DesignerWindowTest, KeysSelectNudgeDeleteAndUndo)
+{
+    open(m_path);
+    // Tab walks the items from the first one.
+    QTest::keyClick(canvas(), Qt::Key_Tab);
+    QTest::keyClick(canvas(), Qt::Key_Tab);
+    ASSERT_EQ(canvas()->selection(), QList<int>{1});
+    EXPECT_EQ(layout().items.at(1).name, u"SERIE"_s);
+    QTest::keyClick(canvas(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(canvas(), Qt::Key_Right);
+    QTest::keyClick(canvas(), Qt::Key_Down);
+    EXPECT_DOUBLE_EQ(layout().items.at(1).x, 17.1);
+    EXPECT_DOUBLE_EQ(layout().items.at(1).y, 5.1);
+    QTest::keyClick(canvas(), Qt::Key_Backtab);
+    EXPECT_EQ(canvas()->selection(), QList<int>{0});
+
+    const qsizetype count = layout().items.size();
+    QTest::keyClick(canvas(), Qt::Key_Delete);
+    EXPECT_EQ(layout().items.size(), static_cast<std::size_t>(count - 1));
+    EXPECT_TRUE(canvas()->selection().isEmpty());
+    QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(layout().items.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(layout().items.at(0).name, u"Serie"_s);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(layout().items.at(1).x, 16);
+    EXPECT_FALSE(m_window->document().isModified());
+    QTest::keyClick(m_window.get(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(layout().items.at(1).x, 17);
+}
+
+TEST_F(DesignerWindowTest, RubberBandAndHandles)
+{
+    open(m_path);
+    // A band over the date line of the first cheque takes its items, and nothing of the others.
+    const QPoint a = canvas()->chequeToWidget({48, 16}).toPoint();
+    const QPoint b = canvas()->chequeToWidget({170, 22}).toPoint();
+    drag(a, b);
+    QList<int> expected;
+    for (std::size_t i = 0; i < layout().items.size(); ++i) {
+        if (layout().items[i].isText() && layout().items[i].y == 18)
+            expected << static_cast<int>(i);
+    }
+    QList<int> selected = canvas()->selection();
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, expected);
+
+    // The box of the amount: its corner handle sets its width and height.
+    int box = -1;
+    for (std::size_t i = 0; i < layout().items.size(); ++i) {
+        if (layout().items[i].kind == LayoutItem::Kind::Box)
+            box = static_cast<int>(i);
+    }
+    ASSERT_GE(box, 0);
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, canvas()->chequeToWidget({118, 8}).toPoint());
+    ASSERT_EQ(canvas()->selection(), QList<int>{box});
+    const QPoint corner = canvas()->chequeToWidget({175, 13}).toPoint();
+    drag(corner, canvas()->chequeToWidget({170, 15}).toPoint());
+    EXPECT_DOUBLE_EQ(layout().items.at(static_cast<std::size_t>(box)).width, 52);
+    EXPECT_DOUBLE_EQ(layout().items.at(static_cast<std::size_t>(box)).height, 11);
+}
+
+TEST_F(DesignerWindowTest, ThePropertyPanelWritesTheKeyTyped)
+{
+    open(m_path);
+    const int payee = itemNamed(u"NOMBRE"_s);
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, inside(payee));
+    ASSERT_EQ(canvas()->selection(), QList<int>{payee});
+    auto* bold = m_window->panel()->findChild<QLineEdit*>(u"negrita"_s);
+    ASSERT_NE(bold, nullptr);
+    bold->setFocus();
+    QTRY_VERIFY(bold->hasFocus());
+    QTest::keyClicks(bold, u"si"_s);
+    QTest::keyClick(bold, Qt::Key_Return);
+    EXPECT_TRUE(layout().items.at(static_cast<std::size_t>(payee)).font.bold);
+    EXPECT_EQ(m_window->document().option(payee, u"negrita"_s), u"si"_s);
+
+    // A value the engine would refuse is put back, with the reason in the status bar.
+    auto* x = m_window->panel()->findChild<QLineEdit*>(u"x"_s);
+    x->setFocus();
+    x->selectAll();
+    QTest::keyClicks(x, u"300"_s);
+    QTest::keyClick(x, Qt::Key_Return);
+    EXPECT_EQ(x->text(), u"30"_s);
+    EXPECT_TRUE(m_window->statusText().contains(u"queda fuera del cheque"_s))
+        << m_window->statusText().toStdString();
+}
+
+TEST_F(DesignerWindowTest, TextThatDoesNotFitIsOutlinedInRedWithTheReason)
+{
+    open(m_path);
+    const int payee = itemNamed(u"NOMBRE"_s);
+    QString why;
+    ASSERT_TRUE(m_window->document().setOption(payee, u"ancho"_s, u"40"_s, &why)) << why.toStdString();
+    EXPECT_TRUE(m_window->statusText().contains(u"no cabe en su lugar"_s))
+        << m_window->statusText().toStdString();
+    EXPECT_TRUE(m_window->statusText().contains(u"COOPERATIVA AGROPECUARIA"_s));
+    const QImage picture = canvas()->grab().toImage();
+    const QRect item =
+        QRectF(canvas()->chequeToWidget({30, 30}), canvas()->chequeToWidget({70, 34})).toAlignedRect();
+    int red = 0;
+    for (int y = item.top() - 3; y <= item.bottom() + 3; ++y) {
+        for (int x = item.left() - 3; x <= item.right() + 3; ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            red += c.red() > 180 && c.green() < 60 && c.blue() < 60;
+        }
+    }
+    EXPECT_GT(red, 40);
+    QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(m_window->statusText().contains(u"no cabe"_s));
+}
+
+// The canvas without its guides and background is the engine's page, pixel for pixel.
+TEST_F(DesignerWindowTest, TheCanvasIsTheEnginesPageToThePixel)
+{
+    QImage scan(1200, 533, QImage::Format_RGB32);
+    scan.fill(QColor(0xd8, 0xe8, 0xf0));
+    ASSERT_TRUE(scan.save(m_dir.filePath(u"fondo.png"_s)));
+    QFile file(m_path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("imagen \"fondo.png\" x=0 y=0 ancho=180 alto=80 solo_vista=si\n");
+    file.close();
+    open(m_path);
+    canvas()->setShowGuides(false);
+    canvas()->setShowBackground(false);
+    const QRect sheet = canvas()->sheetRect();
+    const QImage shown = canvas()->grab(sheet).toImage().convertToFormat(QImage::Format_RGB32);
+
+    const ReportLayout printed = LayoutParser::parseFile(m_path);
+    const PageModel model = PageBuilder(printed, RegionalSettings::current())
+                                .build(std::vector<ReportRow>(3, SampleCheque::row()));
+    QImage page(sheet.size(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    const double dpi = canvas()->pixelsPerMm() * 25.4;
+    PagePainter().paint(painter, model.pages.front(), dpi, dpi, false);
+    painter.end();
+    ASSERT_EQ(shown.size(), page.size());
+    int different = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x)
+            different += shown.pixel(x, y) != page.pixel(x, y);
+    }
+    EXPECT_EQ(different, 0);
+    // And the page is not blank: the three cheques are drawn.
+    int inked = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x)
+            inked += qGray(page.pixel(x, y)) < 128;
+    }
+    EXPECT_GT(inked, 3000);
+}
+
+} // namespace
