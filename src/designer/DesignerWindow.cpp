@@ -186,6 +186,8 @@ bool DesignerWindow::openFile(const QString& path)
         return false;
     }
     m_canvas->setSelection({});
+    // The keys work the cheque from the start: Tab walks its items.
+    m_canvas->setFocus();
     const QString why = m_canvas->overflowMessage();
     showStatus(why.isEmpty() ? u"Abierto \""_s + m_document.path() + u"\"."_s : why);
     return true;
