@@ -282,6 +282,9 @@ int LayoutDocument::addLine(const QString& line, bool underItems, QString* why)
     qsizetype at = lines.size();
     if (underItems && !m_layout.items.empty()) {
         at = m_layout.items.front().line - 1;
+        // Above the comment that introduces the first item, which stays with it.
+        while (at > 0 && lines.at(at - 1).trimmed().startsWith(u'#'))
+            --at;
     } else {
         // After the last line that holds anything, so trailing blank lines stay trailing.
         while (at > 0 && lines.at(at - 1).trimmed().isEmpty())

@@ -14,6 +14,7 @@
 #include "zimbrel2/ProgramInfo.h"
 #include "zimbrel2/RegionalSettings.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -95,6 +96,18 @@ protected:
         for (int step = 1; step <= 5; ++step)
             QTest::mouseMove(canvas(), from + (to - from) * step / 5);
         QTest::mouseRelease(canvas(), Qt::LeftButton, {}, to);
+    }
+
+    // Chooses a menu command as the operator does.
+    void choose(const QString& text)
+    {
+        for (QAction* action : m_window->findChildren<QAction*>()) {
+            if (action->text() == text) {
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no command " << text.toStdString();
     }
 
     QString savedText() const
@@ -311,6 +324,127 @@ TEST_F(DesignerWindowTest, TheCanvasIsTheEnginesPageToThePixel)
             inked += qGray(page.pixel(x, y)) < 128;
     }
     EXPECT_GT(inked, 3000);
+}
+
+TEST_F(DesignerWindowTest, AScanBecomesAPreviewOnlyBackgroundThatNeverPrints)
+{
+    open(m_path);
+    // A cheque scanned at 254 DPI (ten dots a millimetre), with a mark no printed cheque has.
+    QImage scan(1700, 700, QImage::Format_RGB32);
+    scan.fill(QColor(0xf0, 0xe8, 0xd0));
+    QPainter marks(&scan);
+    marks.setFont(QFont(u"DejaVu Sans"_s, 40));
+    marks.drawText(QPointF(1100, 600), u"ESCANEADO"_s);
+    marks.end();
+    const QString file = m_dir.filePath(u"escaneo.png"_s);
+    ASSERT_TRUE(scan.save(file));
+    m_op->op().answerOpenFile(file, u"Cheque escaneado"_s);
+    m_op->op().answerInput(u"254"_s, u"Resolución del escaneo"_s);
+    choose(u"Cheque &escaneado de fondo..."_s);
+    const LayoutItem& background = layout().items.front();
+    EXPECT_EQ(background.kind, LayoutItem::Kind::Image);
+    EXPECT_TRUE(background.previewOnly);
+    EXPECT_DOUBLE_EQ(background.width, 170);
+    EXPECT_DOUBLE_EQ(background.height, 70);
+    EXPECT_TRUE(m_window->document().text().contains(
+        u"imagen      escaneo.png x=0 y=0 ancho=170 alto=70 solo_vista=si\n# Serie"_s))
+        << m_window->document().text().toStdString();
+    // A click on the scan picks nothing: the items above it stay easy to reach.
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, canvas()->chequeToWidget({90, 55}).toPoint());
+    EXPECT_TRUE(canvas()->selection().isEmpty());
+
+    // The test print in a PDF file: the scan is not in it.
+    const QString pdf = m_dir.filePath(u"prueba.pdf"_s);
+    m_op->op().answerInput(pdf, u"Archivo PDF de la prueba"_s);
+    choose(u"Prueba en &PDF..."_s);
+    const std::vector<PdfWord> words = readPdfWords(pdf);
+    EXPECT_FALSE(wordsNamed(words, u"COOPERATIVA"_s).empty());
+    EXPECT_TRUE(wordsNamed(words, u"ESCANEADO"_s).empty());
+    EXPECT_NEAR(pdfPageSize(pdf).height(), 297, 0.5);
+}
+
+TEST_F(DesignerWindowTest, EveryKindOfItemIsAddedFromTheInsertMenu)
+{
+    open(m_path);
+    QImage logo(100, 50, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    ASSERT_TRUE(logo.save(m_dir.filePath(u"logo.png"_s)));
+    const qsizetype before = layout().items.size();
+    m_op->op().answerInput(u"vencimiento"_s);
+    choose(u"&Campo de la tabla..."_s);
+    m_op->op().answerInput(u"No a la orden"_s);
+    choose(u"&Texto..."_s);
+    m_op->op().answerInput(u"Sucursal"_s);
+    choose(u"&Fórmula..."_s);
+    choose(u"&Línea"_s);
+    choose(u"&Recuadro"_s);
+    m_op->op().answerOpenFile(m_dir.filePath(u"logo.png"_s));
+    choose(u"&Imagen..."_s);
+    ASSERT_EQ(layout().items.size(), static_cast<std::size_t>(before + 6));
+    const ReportLayout saved = [&] {
+        QString why;
+        EXPECT_TRUE(m_window->document().save(&why)) << why.toStdString();
+        return LayoutParser::parseFile(m_path);
+    }();
+    const auto kinds = [&] {
+        QList<LayoutItem::Kind> out;
+        for (std::size_t i = static_cast<std::size_t>(before); i < saved.items.size(); ++i)
+            out << saved.items[i].kind;
+        return out;
+    }();
+    EXPECT_EQ(kinds, (QList<LayoutItem::Kind>{LayoutItem::Kind::Field, LayoutItem::Kind::Text,
+                                              LayoutItem::Kind::Formula, LayoutItem::Kind::Line,
+                                              LayoutItem::Kind::Box, LayoutItem::Kind::Image}));
+    EXPECT_EQ(saved.items[static_cast<std::size_t>(before)].name, u"VENCIMIENTO"_s);
+    EXPECT_EQ(saved.items[static_cast<std::size_t>(before) + 1].name, u"No a la orden"_s);
+    EXPECT_FALSE(saved.formulaName(u"sucursal"_s).isEmpty());
+    // The last one added is the one selected, ready to be dragged into place.
+    EXPECT_EQ(canvas()->selection(), QList<int>{static_cast<int>(saved.items.size()) - 1});
+}
+
+TEST_F(DesignerWindowTest, AlignAndDistributeTheSelection)
+{
+    open(m_path);
+    // "Serie", "N°" and "Cuenta" (items 0, 2, 4), chosen with Ctrl+click.
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, inside(4));
+    QTest::mouseClick(canvas(), Qt::LeftButton, Qt::ControlModifier, inside(0));
+    QTest::mouseClick(canvas(), Qt::LeftButton, Qt::ControlModifier, inside(2));
+    ASSERT_EQ(canvas()->selection(), (QList<int>{4, 0, 2}));
+    choose(u"Alinear a la &izquierda"_s);
+    EXPECT_DOUBLE_EQ(layout().items.at(0).x, 8);
+    EXPECT_DOUBLE_EQ(layout().items.at(2).x, 8);
+    choose(u"Distribuir en &vertical"_s);
+    // Between the first (y 5) and the last (y 9) the middle one comes to 7.
+    EXPECT_DOUBLE_EQ(layout().items.at(2).y, 7);
+}
+
+TEST_F(DesignerWindowTest, AReportTheProgramRefusesOpensWithItsMessageAndLine)
+{
+    const QString bad = m_dir.filePath(u"MALO.rpt"_s);
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("cheque ancho=180 alto=80\n# bien\ncampo IMPORTE x=10,5 y=5\n");
+    file.close();
+    m_op->op().answerMessage(1, u"MALO.rpt, línea 3: '10,5' no es un número válido para 'x'"_s);
+    EXPECT_FALSE(m_window->openFile(bad));
+    ASSERT_FALSE(m_op->op().shown().isEmpty());
+    EXPECT_TRUE(m_op->op().shown().back().text.endsWith(u"Línea 3:\ncampo IMPORTE x=10,5 y=5"_s))
+        << m_op->op().shown().back().text.toStdString();
+}
+
+TEST_F(DesignerWindowTest, ClosingWithChangesAsksFirst)
+{
+    open(m_path);
+    QTest::keyClick(canvas(), Qt::Key_Tab);
+    QTest::keyClick(canvas(), Qt::Key_Down, Qt::ShiftModifier);
+    const QString original = savedText();
+    m_op->op().answerMessage(2, u"¿Guarda los cambios de \"BANCO.rpt\"?"_s);
+    EXPECT_FALSE(m_window->close());
+    EXPECT_TRUE(m_window->isVisible());
+    m_op->op().answerMessage(6, u"¿Guarda los cambios"_s);
+    EXPECT_TRUE(m_window->close());
+    EXPECT_NE(savedText(), original);
+    EXPECT_DOUBLE_EQ(LayoutParser::parseFile(m_path).items.front().y, 6);
 }
 
 } // namespace
