@@ -485,6 +485,22 @@ void DesignerCanvas::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
+QImage DesignerCanvas::sheetPicture()
+{
+    // The engine paints on a device whose resolution is the zoom's, as on a printer: fonts in points
+    // then come out at their true size, which a widget at its own resolution would not give.
+    const QRect sheet = sheetRect();
+    const double dotsPerMetre = pixelsPerMm() * 1000.0;
+    QImage picture(sheet.size(), QImage::Format_RGB32);
+    picture.setDotsPerMeterX(qRound(dotsPerMetre));
+    picture.setDotsPerMeterY(qRound(dotsPerMetre));
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    m_painter.paint(painter, m_preview.model.pages.front(), picture.logicalDpiX(), picture.logicalDpiY(),
+                    m_background);
+    return picture;
+}
+
 void DesignerCanvas::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -492,12 +508,7 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
     if (!m_document.isOpen())
         return;
     const QRect sheet = sheetRect();
-    painter.fillRect(sheet, Qt::white);
-    const double dpi = pixelsPerMm() * 25.4;
-    painter.save();
-    painter.translate(sheet.topLeft());
-    m_painter.paint(painter, m_preview.model.pages.front(), dpi, dpi, m_background);
-    painter.restore();
+    painter.drawImage(sheet.topLeft(), sheetPicture());
     if (!m_guides)
         return;
 

@@ -4,6 +4,7 @@
 #include "report/PagePainter.h"
 #include "report/ReportDatabase.h"
 
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -43,6 +44,8 @@ public:
     QPointF chequeToWidget(QPointF chequeMm, int position = 0) const;
     /// The sheet's rectangle in the widget.
     QRect sheetRect() const;
+    /// The engine's page for the layout and the row at the canvas's resolution, guides aside.
+    QImage sheetPicture();
 
     const QList<int>& selection() const { return m_selection; }
     void setSelection(const QList<int>& items);

@@ -114,6 +114,8 @@ void DesignerWindow::buildMenus()
     m_redo->setShortcuts({QKeySequence(u"Ctrl+Y"_s), QKeySequence(u"Ctrl+Shift+Z"_s)});
     editar->addAction(m_redo);
     editar->addSeparator();
+    action(editar, u"&Medidas del cheque..."_s, QKeySequence(), [this] { askChequeSize(); });
+    editar->addSeparator();
     action(editar, u"Alinear a la &izquierda"_s, QKeySequence(), [this] { alignSelection(true); });
     action(editar, u"Alinear &arriba"_s, QKeySequence(), [this] { alignSelection(false); });
     action(editar, u"Distribuir en &horizontal"_s, QKeySequence(), [this] { distributeSelection(true); });
@@ -135,6 +137,9 @@ void DesignerWindow::buildMenus()
     action(ver, u"&Tamaño real (100 %)"_s, QKeySequence(u"Ctrl+1"_s), [this] { m_canvas->setZoom(1.0); });
     action(ver, u"A&cercar"_s, QKeySequence::ZoomIn, [this] { m_canvas->setZoom(m_canvas->zoom() * 1.25); });
     action(ver, u"A&lejar"_s, QKeySequence::ZoomOut, [this] { m_canvas->setZoom(m_canvas->zoom() / 1.25); });
+    // The keyboard reaches the panel and comes back: the canvas keeps Tab for its items.
+    action(ver, u"Ir a las &propiedades"_s, QKeySequence(Qt::Key_F4), [this] { m_panel->focusFirst(); });
+    action(ver, u"Ir al &cheque"_s, QKeySequence(Qt::Key_F2), [this] { m_canvas->setFocus(); });
     QAction* fondo = ver->addAction(u"Mostrar el &fondo escaneado"_s);
     fondo->setCheckable(true);
     fondo->setChecked(true);
@@ -338,6 +343,41 @@ void DesignerWindow::addBackground()
                                LayoutDocument::number(size.height()) + u" solo_vista=si"_s,
                            true, &why);
     showStatus(item < 0 ? why : u"Fondo agregado: se ve en pantalla y nunca se imprime."_s + note);
+}
+
+void DesignerWindow::askChequeSize()
+{
+    if (!m_document.isOpen())
+        return;
+    const ReportLayout& layout = m_document.layout();
+    const std::optional<QString> answer =
+        operatorDialogs().inputBox(u"Medidas del cheque en milímetros, ancho x alto:"_s, Titulo,
+                                   LayoutDocument::number(layout.cheque.width()) + u" x "_s +
+                                       LayoutDocument::number(layout.cheque.height()));
+    if (!answer)
+        return;
+    const QStringList parts = answer->split(u'x', Qt::SkipEmptyParts, Qt::CaseInsensitive);
+    const std::optional<double> width = parts.size() == 2 ? millimetres(parts.at(0)) : std::nullopt;
+    const std::optional<double> height = parts.size() == 2 ? millimetres(parts.at(1)) : std::nullopt;
+    if (!width || !height) {
+        showStatus(u"Escriba las medidas como 170 x 76."_s);
+        return;
+    }
+    const QList<QPair<QString, QString>> size{{u"ancho"_s, LayoutDocument::number(*width)},
+                                              {u"alto"_s, LayoutDocument::number(*height)}};
+    QString why;
+    // A sheet of one cheque keeps the cheque's size; a sheet of several stays as it is.
+    const bool oneToASheet = layout.perSheet == 1 && layout.sheet == layout.cheque;
+    if (oneToASheet && *width >= layout.cheque.width() && *height >= layout.cheque.height()
+            ? !m_document.setStatementOption(u"hoja"_s, size, u"Medidas de la hoja"_s, &why) ||
+                  !m_document.setStatementOption(u"cheque"_s, size, u"Medidas del cheque"_s, &why)
+            : !m_document.setStatementOption(u"cheque"_s, size, u"Medidas del cheque"_s, &why) ||
+                  (oneToASheet &&
+                   !m_document.setStatementOption(u"hoja"_s, size, u"Medidas de la hoja"_s, &why))) {
+        showStatus(why);
+        return;
+    }
+    zoomToFit();
 }
 
 void DesignerWindow::alignSelection(bool horizontal)

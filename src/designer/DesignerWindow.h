@@ -52,6 +52,7 @@ private:
     void openAsked();
     void addItem(const QString& kind);
     void addBackground();
+    void askChequeSize();
     void alignSelection(bool horizontal);
     void distributeSelection(bool horizontal);
     void askPrintTest();

@@ -215,6 +215,35 @@ bool LayoutDocument::setPositional(int item, const QString& value, QString* why)
     return apply(lines, u"Cambiar el texto"_s, 0, why);
 }
 
+bool LayoutDocument::setStatementOption(const QString& keyword, const QList<QPair<QString, QString>>& values,
+                                        const QString& what, QString* why)
+{
+    QStringList lines = m_lines;
+    qsizetype found = -1;
+    qsizetype lastHeader = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString error;
+        const std::optional<LayoutLine> line = LayoutLine::split(lines.at(i), &error);
+        if (!line || line->isEmpty())
+            continue;
+        if (line->keyword() == keyword) {
+            found = i;
+            break;
+        }
+        static const QStringList header{u"hoja"_s, u"cheque"_s, u"posiciones"_s, u"fuente"_s};
+        if (header.contains(line->keyword()))
+            lastHeader = i;
+    }
+    if (found < 0) {
+        found = lastHeader + 1;
+        const bool crlf = !lines.isEmpty() && lines.first().endsWith(u'\r');
+        lines.insert(found, keyword + (crlf ? u"\r"_s : QString()));
+    }
+    for (const auto& [key, value] : values)
+        lines[found] = withOption(lines.at(found), key, value);
+    return apply(lines, what, 0, why);
+}
+
 QPointF LayoutDocument::clampMove(const QList<int>& items, QPointF deltaMm) const
 {
     double dx = deltaMm.x();

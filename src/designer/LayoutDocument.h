@@ -60,6 +60,10 @@ public:
     QPointF clampMove(const QList<int>& items, QPointF deltaMm) const;
     /// Sets the text of item `item` (a literal text, a field's column, an image's file).
     bool setPositional(int item, const QString& value, QString* why);
+    /// Sets `key` of the report's `keyword` line ("hoja", "cheque", "posiciones", "fuente") to `value`,
+    /// adding the line after the others of its kind when the file has none.
+    bool setStatementOption(const QString& keyword, const QList<QPair<QString, QString>>& values,
+                            const QString& what, QString* why);
     /// Sets several keys of several items in one step: `values[i]` for `items[i]`.
     bool setOptions(const QList<int>& items, const QList<QList<QPair<QString, QString>>>& values,
                     const QString& what, QString* why, int serial = 0);

@@ -110,6 +110,14 @@ QStringList PropertyPanel::keysFor(const LayoutDocument& document, int index)
     return keys;
 }
 
+void PropertyPanel::focusFirst()
+{
+    if (!m_keys.isEmpty() && m_boxes.contains(m_keys.first())) {
+        m_boxes.value(m_keys.first())->setFocus(Qt::TabFocusReason);
+        m_boxes.value(m_keys.first())->selectAll();
+    }
+}
+
 void PropertyPanel::setItem(int item)
 {
     m_item = item;

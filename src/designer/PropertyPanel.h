@@ -22,6 +22,8 @@ public:
     /// Shows item `item` (-1: none).
     void setItem(int item);
     int item() const { return m_item; }
+    /// Puts the keyboard in the first box.
+    void focusFirst();
 
     /// The keys the format accepts for item `item` of the document, in the order shown.
     static QStringList keysFor(const LayoutDocument& document, int item);

@@ -23,6 +23,11 @@ QString ayuda()
 Diseña el reporte con que se imprimen los cheques de un banco: ubica cada dato sobre el cheque
 escaneado, imprime un cheque de prueba y calibra la impresora. Un ARCHIVO que no existe empieza
 un reporte nuevo que se guarda con ese nombre.
+
+Opciones:
+  --captura IMAGEN.png  guarda una imagen de la ventana con el reporte abierto y termina
+  --version             muestra la versión y termina
+  -h, --help            muestra esta ayuda y termina
 )"_s;
 }
 
@@ -49,12 +54,23 @@ int main(int argc, char** argv)
 
     QCommandLineParser parser;
     parser.addPositionalArgument(u"archivo"_s, u"el reporte (.rpt)"_s);
+    const QCommandLineOption captura(u"captura"_s, u"Guarda una imagen de la ventana y termina."_s,
+                                     u"imagen"_s);
+    parser.addOption(captura);
     parser.process(app);
 
     DesignerWindow window;
+    window.resize(1280, 800);
     if (!parser.positionalArguments().isEmpty())
         window.openFile(parser.positionalArguments().first());
     window.show();
+    if (parser.isSet(captura)) {
+        // The picture of the window as the operator first sees it, drawn without a display.
+        QApplication::processEvents();
+        window.zoomToFit();
+        QApplication::processEvents();
+        return window.grab().save(parser.value(captura)) ? 0 : 1;
+    }
     QTimer::singleShot(0, &window, &DesignerWindow::zoomToFit);
     return QApplication::exec();
 }

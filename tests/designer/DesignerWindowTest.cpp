@@ -9,6 +9,7 @@
 #include "report/LayoutParser.h"
 #include "report/PageBuilder.h"
 #include "report/PagePainter.h"
+#include "report/TextMetrics.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedOperatorGuard.h"
 #include "zimbrel2/ProgramInfo.h"
@@ -304,11 +305,13 @@ TEST_F(DesignerWindowTest, TheCanvasIsTheEnginesPageToThePixel)
     const ReportLayout printed = LayoutParser::parseFile(m_path);
     const PageModel model = PageBuilder(printed, RegionalSettings::current())
                                 .build(std::vector<ReportRow>(3, SampleCheque::row()));
+    // The printed page rendered at the canvas's resolution, as a printer of that resolution gets it.
     QImage page(sheet.size(), QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(canvas()->pixelsPerMm() * 1000));
+    page.setDotsPerMeterY(qRound(canvas()->pixelsPerMm() * 1000));
     page.fill(Qt::white);
     QPainter painter(&page);
-    const double dpi = canvas()->pixelsPerMm() * 25.4;
-    PagePainter().paint(painter, model.pages.front(), dpi, dpi, false);
+    PagePainter().paint(painter, model.pages.front(), page.logicalDpiX(), page.logicalDpiY(), false);
     painter.end();
     ASSERT_EQ(shown.size(), page.size());
     int different = 0;
@@ -324,6 +327,41 @@ TEST_F(DesignerWindowTest, TheCanvasIsTheEnginesPageToThePixel)
             inked += qGray(page.pixel(x, y)) < 128;
     }
     EXPECT_GT(inked, 3000);
+}
+
+// Text on the canvas is as wide as on paper: what is measured to fit is what is seen to fit.
+TEST_F(DesignerWindowTest, TextsAreDrawnAtTheirTrueSize)
+{
+    open(m_path);
+    const int payee = itemNamed(u"NOMBRE"_s);
+    // Alone on its row: the line under it moved away.
+    QString why;
+    for (std::size_t i = 0; i < layout().items.size(); ++i) {
+        if (layout().items[i].kind == LayoutItem::Kind::Line && layout().items[i].y == 34.5) {
+            ASSERT_TRUE(m_window->document().deleteItems({static_cast<int>(i)}, &why)) << why.toStdString();
+            break;
+        }
+    }
+    for (const double zoom : {0.7, 1.0, 2.0}) {
+        SCOPED_TRACE(zoom);
+        canvas()->setZoom(zoom);
+        const QImage picture = canvas()->sheetPicture();
+        const QPointF origin = m_window->document().layout().origin(0);
+        const double k = canvas()->pixelsPerMm();
+        int left = picture.width();
+        int right = -1;
+        for (int y = qRound((origin.y() + 30) * k); y < qRound((origin.y() + 34) * k); ++y) {
+            for (int x = qRound((origin.x() + 29) * k); x < qRound((origin.x() + 175) * k); ++x) {
+                if (qGray(picture.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        const LayoutItem& item = layout().items.at(static_cast<std::size_t>(payee));
+        const double expected = TextMetrics::widthMm(item.font, SampleCheque::payee()) * k;
+        EXPECT_NEAR(right - left + 1, expected, expected * 0.03 + 2);
+    }
 }
 
 TEST_F(DesignerWindowTest, AScanBecomesAPreviewOnlyBackgroundThatNeverPrints)
