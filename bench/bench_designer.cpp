@@ -119,7 +119,9 @@ void BM_DragStepFortyItemsOverScan(benchmark::State& state)
         // Back and forth a millimetre, so every step moves the item.
         offset = offset == 0 ? step : 0;
         QTest::mouseMove(canvas, from + QPoint(offset, 0));
-        canvas->repaint();
+        // What the screen shows of the canvas, painted in full.
+        const QPixmap shown = canvas->grab(canvas->visibleRegion().boundingRect());
+        benchmark::DoNotOptimize(shown.cacheKey());
     }
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, from);
     if (window.document().undoStack()->count() != 1)

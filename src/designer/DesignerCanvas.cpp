@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -485,30 +486,37 @@ void DesignerCanvas::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-QImage DesignerCanvas::sheetPicture()
+QImage DesignerCanvas::sheetPicture(const QRect& part)
 {
     // The engine paints on a device whose resolution is the zoom's, as on a printer: fonts in points
     // then come out at their true size, which a widget at its own resolution would not give.
     const QRect sheet = sheetRect();
+    const QRect area = part.isNull() ? sheet : part & sheet;
     const double dotsPerMetre = pixelsPerMm() * 1000.0;
-    QImage picture(sheet.size(), QImage::Format_RGB32);
+    QImage picture(area.size(), QImage::Format_RGB32);
     picture.setDotsPerMeterX(qRound(dotsPerMetre));
     picture.setDotsPerMeterY(qRound(dotsPerMetre));
     picture.fill(Qt::white);
+    if (area.isEmpty())
+        return picture;
     QPainter painter(&picture);
+    // Only the part asked for is drawn: a whole sheet at a high zoom is many times the screen.
+    painter.translate(sheet.topLeft() - area.topLeft());
     m_painter.paint(painter, m_preview.model.pages.front(), picture.logicalDpiX(), picture.logicalDpiY(),
                     m_background);
     return picture;
 }
 
-void DesignerCanvas::paintEvent(QPaintEvent*)
+void DesignerCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_guides ? QColor(0x8a, 0x8d, 0x91) : QColor(Qt::white));
     if (!m_document.isOpen())
         return;
     const QRect sheet = sheetRect();
-    painter.drawImage(sheet.topLeft(), sheetPicture());
+    const QRect shown = event->rect() & sheet;
+    if (!shown.isEmpty())
+        painter.drawImage(shown.topLeft(), sheetPicture(shown));
     if (!m_guides)
         return;
 

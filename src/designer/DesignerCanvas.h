@@ -44,8 +44,9 @@ public:
     QPointF chequeToWidget(QPointF chequeMm, int position = 0) const;
     /// The sheet's rectangle in the widget.
     QRect sheetRect() const;
-    /// The engine's page for the layout and the row at the canvas's resolution, guides aside.
-    QImage sheetPicture();
+    /// The engine's page for the layout and the row at the canvas's resolution, guides aside: the
+    /// whole sheet, or the `part` of it (widget coordinates) the screen shows.
+    QImage sheetPicture(const QRect& part = {});
 
     const QList<int>& selection() const { return m_selection; }
     void setSelection(const QList<int>& items);
