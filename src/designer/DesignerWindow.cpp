@@ -3,6 +3,7 @@
 #include "designer/CalibrationFile.h"
 #include "designer/DesignerCanvas.h"
 #include "designer/PreviewPage.h"
+#include "designer/PrintTableRows.h"
 #include "designer/PropertyPanel.h"
 #include "designer/SampleCheque.h"
 #include "report/LayoutParser.h"
@@ -147,6 +148,7 @@ void DesignerWindow::buildMenus()
 
     QMenu* datos = menuBar()->addMenu(u"&Datos"_s);
     action(datos, u"Cheque de &muestra"_s, QKeySequence(), [this] { chooseSampleRow(); });
+    action(datos, u"Fila de una &base..."_s, QKeySequence(), [this] { chooseDatabaseRow(); });
 }
 
 QString DesignerWindow::statusText() const
@@ -525,4 +527,41 @@ void DesignerWindow::chooseSampleRow()
 {
     m_row = SampleCheque::row();
     m_canvas->setRow(m_row);
+}
+
+void DesignerWindow::chooseDatabaseRow()
+{
+    const std::optional<QString> parametros =
+        operatorDialogs().inputBox(u"Base de la tabla de impresión, como la cadena de parámetros del sistema "
+                                   u"(@Server=...; @DbName=...; @Usuario=...; @Password=...):"_s,
+                                   Titulo, m_parametros);
+    if (!parametros || parametros->trimmed().isEmpty())
+        return;
+    m_parametros = *parametros;
+    QString why;
+    const std::vector<ReportRow> rows = PrintTableRows::read(*parametros, &why);
+    if (rows.empty()) {
+        operatorDialogs().messageBox(why.isEmpty() ? u"La tabla "_s + ReportColumns::Table + u" está vacía."_s
+                                                   : why,
+                                     MsgStyle::Exclamation, Titulo);
+        return;
+    }
+    const std::optional<QString> which = operatorDialogs().inputBox(
+        u"Fila de "_s + ReportColumns::Table + u" (1 a "_s + QString::number(rows.size()) + u"):"_s, Titulo,
+        u"1"_s);
+    if (!which)
+        return;
+    bool ok = false;
+    const int row = which->trimmed().toInt(&ok);
+    if (!ok || row < 1 || row > static_cast<int>(rows.size())) {
+        showStatus(u"No hay una fila "_s + which->trimmed() + u" en "_s + ReportColumns::Table + u"."_s);
+        return;
+    }
+    m_row = rows.at(static_cast<std::size_t>(row - 1));
+    m_canvas->setRow(m_row);
+    const QString overflow = m_canvas->overflowMessage();
+    showStatus(overflow.isEmpty()
+                   ? u"Fila "_s + QString::number(row) + u" de "_s + ReportColumns::Table + u": "_s +
+                         m_row.value(ReportColumns::indexOf(u"NOMBRE"_s)).toString() + u"."_s
+                   : overflow);
 }

@@ -68,6 +68,8 @@ private:
     PropertyPanel* m_panel = nullptr;
     QLabel* m_status = nullptr;
     ReportRow m_row;
+    /// The parameter string of the last database a row was read from.
+    QString m_parametros;
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
 };

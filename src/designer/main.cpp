@@ -1,5 +1,6 @@
 // The cheque layout designer: places the items of a bank's cheque on its report file by eye, prints a
 // test cheque and calibrates the printer, with the program's own report engine.
+#include "data/DataGlobals.h"
 #include "designer/DesignerWindow.h"
 #include "zimbrel2/OperatorDialogs.h"
 #include "zimbrel2/QtOperatorDialogs.h"
@@ -72,5 +73,8 @@ int main(int argc, char** argv)
         return window.grab().save(parser.value(captura)) ? 0 : 1;
     }
     QTimer::singleShot(0, &window, &DesignerWindow::zoomToFit);
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // The connection a row was read through goes before Qt SQL's registry does.
+    DataGlobals::reset();
+    return code;
 }
