@@ -17,6 +17,7 @@
 #include "zimbrel2/RuntimeError.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QImage>
@@ -86,6 +87,7 @@ DesignerWindow::DesignerWindow(QWidget* parent) : QMainWindow(parent), m_row(Sam
     connect(m_document.undoStack(), &QUndoStack::cleanChanged, this, &DesignerWindow::updateTitle);
     buildMenus();
     updateTitle();
+    showStatus(u"Abra un reporte (Archivo, Abrir) o empiece uno nuevo (Archivo, Nuevo)."_s);
     resize(1100, 700);
 }
 
@@ -98,6 +100,7 @@ void DesignerWindow::buildMenus()
         return a;
     };
     QMenu* archivo = menuBar()->addMenu(u"&Archivo"_s);
+    action(archivo, u"&Nuevo..."_s, QKeySequence::New, [this] { newAsked(); });
     action(archivo, u"&Abrir..."_s, QKeySequence::Open, [this] { openAsked(); });
     action(archivo, u"&Guardar"_s, QKeySequence::Save, [this] { save(); });
     archivo->addSeparator();
@@ -208,6 +211,21 @@ void DesignerWindow::openAsked()
         u"Abrir el reporte"_s, u"Reportes (*.rpt)|*.rpt"_s, m_document.folder());
     if (path)
         openFile(*path);
+}
+
+void DesignerWindow::newAsked()
+{
+    if (!confirmClose())
+        return;
+    const QString folder = m_document.folder().isEmpty() ? QDir::homePath() : m_document.folder();
+    const std::optional<QString> path = operatorDialogs().inputBox(
+        u"Archivo del reporte nuevo (si ya existe, se abre):"_s, Titulo, folder + u"/BANCO.rpt"_s);
+    if (!path || path->trimmed().isEmpty())
+        return;
+    QString file = path->trimmed();
+    if (QFileInfo(file).suffix().isEmpty())
+        file += u".rpt"_s;
+    openFile(file);
 }
 
 bool DesignerWindow::save()

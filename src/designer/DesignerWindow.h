@@ -50,6 +50,7 @@ private:
     void showStatus(const QString& text);
     bool confirmClose();
     void openAsked();
+    void newAsked();
     void addItem(const QString& kind);
     void addBackground();
     void askChequeSize();

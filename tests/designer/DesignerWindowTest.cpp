@@ -470,6 +470,27 @@ TEST_F(DesignerWindowTest, AReportTheProgramRefusesOpensWithItsMessageAndLine)
         << m_op->op().shown().back().text.toStdString();
 }
 
+TEST_F(DesignerWindowTest, ANewReportFromTheFileMenuIsWrittenWhereItWasNamed)
+{
+    const QString path = m_dir.filePath(u"BANCO_NUEVO"_s);
+    m_op->op().answerInput(path, u"Archivo del reporte nuevo"_s);
+    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(m_window->document().isOpen());
+    EXPECT_EQ(m_window->document().path(), path + u".rpt"_s);
+    EXPECT_TRUE(m_window->windowTitle().startsWith(u"BANCO_NUEVO.rpt"_s))
+        << m_window->windowTitle().toStdString();
+    m_op->op().answerInput(u"170 x 76"_s, u"Medidas del cheque"_s);
+    choose(u"&Medidas del cheque..."_s);
+    m_op->op().answerInput(u"NOMBRE"_s);
+    choose(u"&Campo de la tabla..."_s);
+    QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+    const ReportLayout saved = LayoutParser::parseFile(path + u".rpt"_s);
+    EXPECT_EQ(saved.cheque, QSizeF(170, 76));
+    EXPECT_EQ(saved.sheet, QSizeF(170, 76));
+    ASSERT_EQ(saved.items.size(), 1u);
+    EXPECT_EQ(saved.items.front().name, u"NOMBRE"_s);
+}
+
 TEST_F(DesignerWindowTest, ClosingWithChangesAsksFirst)
 {
     open(m_path);
