@@ -91,6 +91,16 @@ DesignerWindow::DesignerWindow(QWidget* parent) : QMainWindow(parent), m_row(Sam
     resize(1100, 700);
 }
 
+DesignerWindow::~DesignerWindow()
+{
+    // The document is a member and goes before the child widgets do; they go first, and its undo
+    // stack, which signals as it clears, no longer reaches the window.
+    m_document.undoStack()->disconnect(this);
+    m_document.disconnect(this);
+    delete m_scroll;
+    delete m_panel->parentWidget();
+}
+
 void DesignerWindow::buildMenus()
 {
     auto action = [this](QMenu* menu, const QString& text, const QKeySequence& keys, auto slot) {

@@ -19,6 +19,7 @@ class DesignerWindow : public QMainWindow
     Q_OBJECT
 public:
     explicit DesignerWindow(QWidget* parent = nullptr);
+    ~DesignerWindow() override;
 
     /// Opens `path`; a file that does not exist starts a new report to be saved there. False when the
     /// parser refuses the file (the operator has been shown why and the offending line).
