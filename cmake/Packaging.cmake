@@ -11,9 +11,11 @@ set(TALONEX_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 # The command in /usr/bin: a relative link, so the unpacked tree works from any folder.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
 file(CREATE_LINK ../${TALONEX_PROGRAM_FOLDER}/talonex ${CMAKE_BINARY_DIR}/packaging/talonex SYMBOLIC)
-install(FILES ${CMAKE_BINARY_DIR}/packaging/talonex DESTINATION bin)
+file(CREATE_LINK ../${TALONEX_PROGRAM_FOLDER}/talonex-disenador ${CMAKE_BINARY_DIR}/packaging/talonex-disenador SYMBOLIC)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/talonex ${CMAKE_BINARY_DIR}/packaging/talonex-disenador DESTINATION bin)
 
-install(FILES ${TALONEX_PACKAGING}/${TALONEX_APP_ID}.desktop DESTINATION share/applications)
+install(FILES ${TALONEX_PACKAGING}/${TALONEX_APP_ID}.desktop ${TALONEX_PACKAGING}/ar.com.talonex.Disenador.desktop
+        DESTINATION share/applications)
 install(FILES ${TALONEX_PACKAGING}/${TALONEX_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 foreach(size 16 22 24 32 48 64 128)
     install(FILES ${TALONEX_PACKAGING}/icons/talonex-${size}.png
@@ -24,7 +26,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/talonex.png DESTINATION share/icons/
 # Man pages and the changelog compressed as Debian wants them: the most, and without a time stamp.
 find_program(TALONEX_GZIP gzip REQUIRED)
 set(TALONEX_COMPRESSED)
-foreach(source talonex.1 talonex-demo.1 changelog)
+foreach(source talonex.1 talonex-demo.1 talonex-disenador.1 changelog)
     set(output ${CMAKE_BINARY_DIR}/packaging/${source}.gz)
     add_custom_command(OUTPUT ${output}
         COMMAND ${TALONEX_GZIP} -9nc ${TALONEX_PACKAGING}/${source} > ${output}
@@ -33,6 +35,7 @@ foreach(source talonex.1 talonex-demo.1 changelog)
 endforeach()
 add_custom_target(talonex_packaging_files ALL DEPENDS ${TALONEX_COMPRESSED})
 install(FILES ${CMAKE_BINARY_DIR}/packaging/talonex.1.gz ${CMAKE_BINARY_DIR}/packaging/talonex-demo.1.gz
+              ${CMAKE_BINARY_DIR}/packaging/talonex-disenador.1.gz
         DESTINATION share/man/man1)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz ${TALONEX_PACKAGING}/copyright
         DESTINATION ${TALONEX_DOC_FOLDER})
@@ -52,7 +55,8 @@ string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "de la chequera, graba los números en los asientos y los imprime con el"
     "reporte de la cuenta, por pantalla, en la impresora o en un archivo PDF."
     "Trabaja con SQL Server y Oracle por ODBC, con un servidor PostgreSQL o con"
-    "una base SQLite; trae el generador de la base de demostración, talonex-demo.")
+    "una base SQLite; trae el generador de la base de demostración, talonex-demo,"
+    "y el diseñador del formato de cheque de cada banco, talonex-disenador.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(TALONEX_MAINTAINER "Equipo de Talonex <desarrollo@talonex.com.ar>" CACHE STRING "Maintainer of the package")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TALONEX_MAINTAINER}")

@@ -16,6 +16,7 @@ declare -A allowed=(
     [menus]="zimbrel2"
     [cheques]="zimbrel2 data report app lookup access printing banner menus"
     [suite]="zimbrel2 data app"
+    [designer]="zimbrel2 data report app"
 )
 
 status=0

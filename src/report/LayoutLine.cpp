@@ -51,24 +51,31 @@ std::optional<LayoutLine> LayoutLine::split(const QString& text, QString* error)
         }
         QString word;
         bool quoted = false;
+        const qsizetype wordStart = at;
         if (!readWord(text, at, word, quoted, error))
             return std::nullopt;
         if (!quoted && at < text.size() && text.at(at) == u'=') {
             ++at;
             QString value;
             bool valueQuoted = false;
+            const qsizetype valueStart = at;
             if (at < text.size() && !text.at(at).isSpace() && !readWord(text, at, value, valueQuoted, error))
                 return std::nullopt;
             line.m_options.append({word.toLower(), value});
+            line.m_spans.append({wordStart, valueStart, at});
+            line.m_contentEnd = at;
             continue;
         }
+        line.m_contentEnd = at;
         if (line.m_keyword.isEmpty() && !quoted)
             line.m_keyword = word.toLower();
         else if (line.m_keyword.isEmpty()) {
             *error = u"la línea empieza con un texto entre comillas"_s;
             return std::nullopt;
-        } else
+        } else {
             line.m_positional.append(word);
+            line.m_positionalSpans.append({wordStart, at});
+        }
     }
     if (line.m_keyword.isEmpty() && (!line.m_positional.isEmpty() || !line.m_options.isEmpty())) {
         *error = u"falta la palabra clave al principio de la línea"_s;

@@ -21,8 +21,26 @@ public:
     const QStringList& positional() const { return m_positional; }
     const QList<QPair<QString, QString>>& options() const { return m_options; }
 
+    /// Where option `i` stands in the text split: its key's first character and its value's span
+    /// (quotes included), so that an editor can change one value and keep the rest of the line.
+    struct OptionSpan
+    {
+        qsizetype keyStart = 0;
+        qsizetype valueStart = 0;
+        qsizetype valueEnd = 0;
+    };
+    const QList<OptionSpan>& optionSpans() const { return m_spans; }
+    /// Where each positional value stands: its first character and the one after it (quotes
+    /// included).
+    const QList<QPair<qsizetype, qsizetype>>& positionalSpans() const { return m_positionalSpans; }
+    /// The position just after the last word (before trailing blanks and a comment).
+    qsizetype contentEnd() const { return m_contentEnd; }
+
 private:
     QString m_keyword;
     QStringList m_positional;
     QList<QPair<QString, QString>> m_options;
+    QList<OptionSpan> m_spans;
+    QList<QPair<qsizetype, qsizetype>> m_positionalSpans;
+    qsizetype m_contentEnd = 0;
 };

@@ -223,6 +223,13 @@ void PageBuilder::addText(Page& page, QPointF origin, const LayoutItem& item, co
     const double smallest = item.font.size * SmallestShare;
     while (!(lines = wrap(item, font, text)) && font.size - ShrinkStep >= smallest - 1e-9)
         font.size -= ShrinkStep;
+    if (!lines && m_overflows) {
+        m_overflows->push_back(
+            {item.line, text,
+             u"El texto \"%1\" no cabe en su lugar ni con letra de %2 puntos (línea %3)."_s.arg(
+                 text, QString::number(font.size), QString::number(item.line))});
+        lines = QStringList{text};
+    }
     if (!lines)
         throw RuntimeError(
             ReportErrors::DatoInvalido,

@@ -9,6 +9,16 @@
 
 #include <vector>
 
+/// A text that does not fit its item, found while laying out for a layout editor.
+struct TextOverflow
+{
+    /// The report file's line of the item.
+    int line = 0;
+    QString text;
+    /// Why, in a sentence for the operator.
+    QString message;
+};
+
 /// Lays the rows of a report run out on sheets: one cheque per row, `perSheet` to a sheet, starting
 /// at a chosen position of the first sheet; each item's text resolved (amounts with the regional
 /// separators, date parts, fill characters, wrapping onto the item's lines).
@@ -22,6 +32,10 @@ public:
     /// ReportErrors::DatoInvalido naming the cheque, rather than printing a cut amount or name.
     PageModel build(const std::vector<ReportRow>& rows, int firstPosition = 0) const;
 
+    /// Instead of raising for a text that does not fit, records it in `overflows` and lays it on one
+    /// line at the smallest size, so that an editor can show it (null: raise, as printing does).
+    void collectOverflows(std::vector<TextOverflow>* overflows) { m_overflows = overflows; }
+
     /// The text of a field, formula or literal item for one row, before fitting.
     QString resolve(const LayoutItem& item, const ReportRow& row) const;
 
@@ -32,4 +46,5 @@ private:
 
     const ReportLayout& m_layout;
     RegionalSettings m_settings;
+    std::vector<TextOverflow>* m_overflows = nullptr;
 };

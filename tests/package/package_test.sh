@@ -69,9 +69,17 @@ for file in usr/lib/talonex/talonex usr/lib/talonex/IMPRESION_CHEQUES.rpt usr/li
     usr/share/applications/ar.com.talonex.Talonex.desktop usr/share/metainfo/ar.com.talonex.Talonex.metainfo.xml \
     usr/share/icons/hicolor/16x16/apps/talonex.png usr/share/icons/hicolor/256x256/apps/talonex.png \
     usr/share/man/man1/talonex.1.gz usr/share/man/man1/talonex-demo.1.gz usr/share/doc/talonex/copyright \
-    usr/share/doc/talonex/guia-de-uso.md usr/share/doc/talonex/images/ventana-normal.png; do
+    usr/share/doc/talonex/guia-de-uso.md usr/share/doc/talonex/images/ventana-normal.png \
+    usr/lib/talonex/talonex-disenador usr/share/applications/ar.com.talonex.Disenador.desktop \
+    usr/share/man/man1/talonex-disenador.1.gz usr/share/doc/talonex/images/disenador.png; do
     check "the package holds /$file" test -f "$root/$file"
 done
+check "/usr/bin/talonex-disenador leads to the program folder" \
+    test "$(readlink "$root/usr/bin/talonex-disenador")" = "../lib/talonex/talonex-disenador"
+check "the designer's desktop entry is valid" \
+    desktop-file-validate "$root/usr/share/applications/ar.com.talonex.Disenador.desktop"
+check "the designer answers --version" \
+    test "$(env -u DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/talonex-disenador" --version)" = "talonex-disenador $version"
 check "/usr/bin/talonex leads to the program folder" \
     test "$(readlink "$root/usr/bin/talonex")" = "../lib/talonex/talonex"
 check "the desktop entry is valid" desktop-file-validate "$root/usr/share/applications/ar.com.talonex.Talonex.desktop"
