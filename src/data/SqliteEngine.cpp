@@ -412,6 +412,8 @@ void SqliteEngine::closeMovedDatabase(QSqlDatabase& db) const
         if (identityOf(path) == identity)
             QFile::remove(path);
     }
+}
+
 void SqliteEngine::setCommandTimeout(QSqlDatabase& db, int seconds) const
 {
     sqlite3* handle = connectionHandle(db);
