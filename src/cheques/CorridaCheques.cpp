@@ -81,6 +81,13 @@ bool CorridaCheques::resuelvePendientes(const PedidoCorrida& corrida, ResultadoG
         resultado.motivo = u"no se pudo leer el registro de cheques pendientes: "_s + falla.description();
         return false;
     }
+    // A reprint of some of them is how they get printed: only the others are asked about.
+    if (pedido.reimpresion) {
+        for (const ChequeFila& fila : corrida.filas) {
+            if (fila.marcado)
+                pendientes.removeAll(fila[ColumnaCheque::Cheque].trimmed());
+        }
+    }
     if (pendientes.isEmpty())
         return true;
     const QString lista = PendientesImpresion::describe(pendientes);

@@ -723,6 +723,51 @@ QStringList OdbcEngine::columns(const QSqlDatabase& db, const QString& catalog, 
                                       : SqlEngine::columns(db, catalog, table);
 }
 
+std::optional<bool> OdbcEngine::trySessionLock(QSqlDatabase& db, const QString& name, AdoError* error) const
+{
+    if (m_dbms == Dbms::PostgreSQL && dialect())
+        return dialect()->trySessionLock(db, name, error);
+    if (m_dbms != Dbms::SqlServer)
+        return std::nullopt;
+    // 0 or 1: granted; -1: another session holds it (no wait); below: the request failed.
+    QSqlQuery query(db);
+    query.prepare(u"SET NOCOUNT ON; DECLARE @r int; EXEC @r = sp_getapplock @Resource = ?, @LockMode = "
+                  u"'Exclusive', @LockOwner = 'Session', @LockTimeout = 0; SELECT @r"_s);
+    query.addBindValue(name);
+    if (!query.exec() || !query.next()) {
+        if (error)
+            *error = mapQueryError(query);
+        return false;
+    }
+    const int result = query.value(0).toInt();
+    if (result < -1 && error)
+        *error = AdoError{AdoErrorNumber::Unspecified, u"HY000"_s,
+                          u"sp_getapplock refused the lock '"_s + name + u"' ("_s + QString::number(result) +
+                              u")."_s,
+                          0, u"Microsoft OLE DB Provider for SQL Server"_s};
+    return result >= 0;
+}
+
+void OdbcEngine::releaseSessionLock(QSqlDatabase& db, const QString& name) const
+{
+    if (m_dbms == Dbms::PostgreSQL && dialect()) {
+        dialect()->releaseSessionLock(db, name);
+        return;
+    }
+    if (m_dbms != Dbms::SqlServer)
+        return;
+    QSqlQuery query(db);
+    query.prepare(u"EXEC sp_releaseapplock @Resource = ?, @LockOwner = 'Session'"_s);
+    query.addBindValue(name);
+    // A lost link has dropped it already.
+    query.exec();
+}
+
+QString OdbcEngine::localFile(const QSqlDatabase&) const
+{
+    return m_dbms == Dbms::SQLite ? m_file : QString();
+}
+
 bool OdbcEngine::useDatabase(QSqlDatabase& db, const QString& name, AdoError* error) const
 {
     QString database = name.trimmed();

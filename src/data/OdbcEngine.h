@@ -70,6 +70,12 @@ public:
     QVariant toEngineValue(const QVariant& value, int adoType) const override;
     QStringList tables(const QSqlDatabase& db) const override;
     QStringList columns(const QSqlDatabase& db, const QString& catalog, const QString& table) const override;
+    /// SQL Server: an application lock of the session (sp_getapplock); PostgreSQL as its own engine
+    /// does; none on Oracle (nullopt).
+    std::optional<bool> trySessionLock(QSqlDatabase& db, const QString& name, AdoError* error) const override;
+    void releaseSessionLock(QSqlDatabase& db, const QString& name) const override;
+    /// SQLite: the file the driver opened.
+    QString localFile(const QSqlDatabase& db) const override;
     /// SQL Server: "USE [name]". Oracle: the data source is the database; nothing to change.
     /// PostgreSQL and SQLite: only the database the connection opened.
     bool useDatabase(QSqlDatabase& db, const QString& name, AdoError* error) const override;

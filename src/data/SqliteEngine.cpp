@@ -315,8 +315,11 @@ AdoError SqliteEngine::mapQueryError(const QSqlQuery& query) const
         (code == SQLITE_FULL || (code == SQLITE_IOERR && sqlite3_system_errno(handle) == ENOSPC))) {
         const QString file = QString::fromUtf8(sqlite3_db_filename(handle, "main"));
         return adoError(AdoErrorNumber::Unspecified, u"HY000"_s, 1105,
-                        u"Could not allocate space for the database '%1': the disk is full (%2 bytes free)."_s
-                            .arg(file, QString::number(QStorageInfo(QFileInfo(file).absolutePath()).bytesAvailable())));
+                        u"Could not allocate space for the database '%1': the disk is full (%2 bytes free; "
+                        u"[SQLite] %3)."_s.arg(
+                            file,
+                            QString::number(QStorageInfo(QFileInfo(file).absolutePath()).bytesAvailable()),
+                            code == SQLITE_FULL ? u"database or disk is full"_s : u"disk I/O error"_s));
     }
     return mapError(error);
 }

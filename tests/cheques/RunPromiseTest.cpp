@@ -220,12 +220,13 @@ TEST_F(RunPromise, ChequesLeftUnprintedCanBeGivenUpAsVoidAndAreRecordedSo)
 TEST_F(RunPromise, ATruncatedPrintRowNamesTheServersReasonAndReachesTheErrorTable)
 {
     // The payee column holds 36 characters, as a server's column of that size would.
-    exec(EngineStatement{u"DROP TABLE AUX_IMPRESION"_s, u"ALTER TABLE aux_impresion DROP COLUMN nombre"_s});
+    exec(EngineStatement{u"DROP TABLE AUX_IMPRESION"_s,
+                         u"DROP TRIGGER tsql_sin_blancos_finales ON aux_impresion"_s});
     exec(EngineStatement{
         u"CREATE TABLE AUX_IMPRESION (Id INTEGER PRIMARY KEY, USUARIO VARCHAR(50), CUENTA VARCHAR(15), "
         u"FECHA VARCHAR(10), VENCIMIENTO VARCHAR(10), NOMBRE VARCHAR(36) CHECK (length(NOMBRE) <= 36), "
         u"IMPORTE NUMERIC(18,2), IMPORTEENLETRA VARCHAR(255), SERIE VARCHAR(1), NUMERO INTEGER)"_s,
-        u"ALTER TABLE aux_impresion ADD COLUMN nombre VARCHAR(36) COLLATE tsql_ci"_s});
+        u"ALTER TABLE aux_impresion ALTER COLUMN nombre TYPE VARCHAR(36)"_s});
     startPrintingToPdf();
     fillTestAccount();
     load();

@@ -173,6 +173,14 @@ protected:
                           : proceso->exitCode() == codigo;
     }
 
+    /// The text of a PDF the program printed (empty when there is none).
+    static QString textoDelPdf(const QString& pdf)
+    {
+        QProcess texto;
+        texto.start(u"pdftotext"_s, {pdf, u"-"_s});
+        return texto.waitForFinished(30000) ? QString::fromUtf8(texto.readAllStandardOutput()) : QString();
+    }
+
     /// The cheques of a workstation key on record as numbered and not yet printed.
     QSet<qint64> pendientesDe(const QString& puesto)
     {
@@ -416,12 +424,16 @@ TEST_F(RunTrials, AGeneratingProcessKilledAtARandomMomentLeavesTheNumberingWhole
                 informados << n;
         const QList<qint64> todos = numerosDeLaCuenta();
         const QSet<qint64> impresos = impresionDe(u"MATADO"_s);
-        // ... and stays on record as not yet printed, however far its printing went.
+        // ... and stays on record as not yet printed, unless the run's document was finished with it
+        // before the kill.
         const QSet<qint64> pendientes = pendientesDe(u"MATADO"_s);
+        const QString documento = textoDelPdf(folder() + u"/MATADO.pdf"_s);
         for (qsizetype i = antes; i < todos.size(); ++i) {
             if (!informados.contains(todos[i])) {
                 EXPECT_TRUE(impresos.contains(todos[i])) << todos[i];
-                EXPECT_TRUE(pendientes.contains(todos[i])) << todos[i];
+                EXPECT_TRUE(pendientes.contains(todos[i]) ||
+                            documento.contains(u"%1"_s.arg(todos[i], 8, 10, QChar(u'0'))))
+                    << todos[i];
             }
         }
     }
@@ -473,7 +485,7 @@ TEST_F(RunTrials, ASecondProcessUnderTheSameWorkstationKeyIsRefusedUntilTheFirst
     // The second reaches the same database by another spelling of its folder (a symbolic link, a
     // trailing slash) and keeps its temporary files elsewhere: on a server, the same server.
     QString otraRuta;
-    if (!onPostgres()) {
+    if (testEngine() == TestEngine::Sqlite) {
         ASSERT_TRUE(QFile::link(folder(), folder() + u"/enlace"_s));
         otraRuta = u"file://"_s + folder() + u"/enlace/"_s;
     }
@@ -510,7 +522,7 @@ TEST_F(RunTrials, ASecondProcessUnderTheSameWorkstationKeyIsRefusedUntilTheFirst
 
 TEST_F(RunTrials, APdfThatDoesNotFitOnTheDiskIsReportedAndItsChequesStayPending)
 {
-    if (onPostgres())
+    if (testEngine() != TestEngine::Sqlite)
         GTEST_SKIP() << "the disk is the program's, whatever the database";
     m_numeradosAntes = static_cast<int>(numerosDeLaCuenta().size());
     // A disk of 16 KiB: no PDF of two cheques fits.

@@ -351,16 +351,18 @@ TEST_F(PostgresDemoTest, ATransactionHoldsWhateverItsFirstStatementDoes)
 
     // A first statement the server cannot parse: the transaction is open and failed, so nothing
     // after it is written and the commit writes nothing.
+    // (psqlODBC rolls back the failed statement alone, as SQL Server does: the transaction goes on.)
+    const bool statementRollback = testEngine() == TestEngine::Odbc;
     connection.beginTrans();
     EXPECT_EQ(nativeErrorOf(connection, u"INSERT INTO lote (n) VALUES (3"_s), NativeError::SyntaxError);
-    EXPECT_NE(nativeErrorOf(connection, u"INSERT INTO lote (n) VALUES (4)"_s), 0);
+    EXPECT_EQ(nativeErrorOf(connection, u"INSERT INTO lote (n) VALUES (4)"_s) != 0, !statementRollback);
     connection.rollbackTrans();
     EXPECT_EQ(count(), 2);
 
     // A first statement that fails while it runs.
     connection.beginTrans();
     EXPECT_EQ(nativeErrorOf(connection, u"INSERT INTO lote (n) VALUES (1)"_s), NativeError::DuplicateKey);
-    EXPECT_NE(nativeErrorOf(connection, u"INSERT INTO lote (n) VALUES (5)"_s), 0);
+    EXPECT_EQ(nativeErrorOf(connection, u"INSERT INTO lote (n) VALUES (5)"_s) != 0, !statementRollback);
     connection.rollbackTrans();
     EXPECT_EQ(count(), 2);
 

@@ -297,7 +297,7 @@ TEST_F(PrintingThroughTheQueue, ChequesARejectingQueueLeftNumberedPrintAgainInRe
 {
     startWindow();
     server().tool(u"cupsreject"_s, {u"Cheques"_s});
-    loadTickAndPrint({0, 1}, Cheques, [&] { op().answerMessage(MsgAnswer::Abort, u"no acepta trabajos"_s); });
+    loadTickAndPrint({0, 1}, Cheques, [&] { op().answerMessage(MsgAnswer::No, u"no acepta trabajos"_s); });
     verifyOperator();
     ASSERT_EQ(numberOfVoucher(u"00000348"_s), u"B-101"_s);
     m_window.reset();
