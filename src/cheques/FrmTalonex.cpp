@@ -43,8 +43,8 @@ namespace {
 constexpr const char* PorValidar = "PorValidar";
 constexpr const char* TagProperty = "Tag";
 
-const QString ColorFoco = u"QLineEdit { background-color: rgb(0, 255, 255); }"_s;
-const QString ColorNormal = u"QLineEdit { background-color: rgb(255, 255, 255); }"_s;
+const QString ColorFoco = u"QLineEdit:enabled { background-color: rgb(0, 255, 255); }"_s;
+const QString ColorNormal = u"QLineEdit:enabled { background-color: rgb(255, 255, 255); }"_s;
 
 // The whole-form validation and the toolbar's "CANCELAR" address the fields by their index here.
 struct DefinicionCampo
