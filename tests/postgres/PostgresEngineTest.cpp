@@ -544,8 +544,11 @@ TEST_F(PostgresDemoTest, WorkstationsNumberingOneSeriesAtOnceNeverTakeANumberTwi
                     connection.open(connectionString());
                     if (w == 0)
                         cut = scalar(connection, u"SELECT pg_backend_pid()"_s).toInt();
+                    // Workstation 0 goes on until its link is cut, so the cut always falls within
+                    // its work however the threads are scheduled.
+                    const int numbers = w == 0 ? NumbersEach * 100 : NumbersEach;
                     try {
-                        for (int i = 0; i < NumbersEach; ++i) {
+                        for (int i = 0; i < numbers; ++i) {
                             connection.beginTrans();
                             const int highest =
                                 scalar(connection, u"SELECT isnull(max(numero), 0) FROM numeracion "
@@ -574,7 +577,7 @@ TEST_F(PostgresDemoTest, WorkstationsNumberingOneSeriesAtOnceNeverTakeANumberTwi
             EXPECT_EQ(scalar(setup, u"SELECT count(*) FROM numeracion"_s).toInt(), committed);
             EXPECT_EQ(scalar(setup, u"SELECT count(DISTINCT numero) FROM numeracion"_s).toInt(), committed);
             EXPECT_EQ(scalar(setup, u"SELECT max(numero) FROM numeracion"_s).toInt(), committed);
-            EXPECT_LT(taken[0], NumbersEach);
+            EXPECT_LT(taken[0], NumbersEach * 100);
             EXPECT_EQ(committed - taken[0], (workstations - 1) * NumbersEach);
         }
     }
