@@ -74,11 +74,12 @@ std::vector<std::function<void()>> writeSteps(DB_Dll& db, AdoRecordset& recordse
         },
         [&] { recordset.setValue(u"Grupo", ClsUtiles::ValorSeguro(grupo)); },
         [&] { recordset.setValue(u"Clave", clave.trimmed().toUpper()); },
-        [&] {
+        // The flags are this function's own copies: the steps run after it has returned.
+        [&, recortaValor] {
             const QString text = ClsUtiles::ValorSeguro(valor);
             recordset.setValue(u"Valor", recortaValor ? text.trimmed() : text);
         },
-        [&] { recordset.setValue(u"PoliticaNegocio", politicaNegocio); },
+        [&, politicaNegocio] { recordset.setValue(u"PoliticaNegocio", politicaNegocio); },
         [&] {
             if (!valorAux.isEmpty())
                 recordset.setValue(u"ValorAux", valorAux.trimmed());
