@@ -28,5 +28,10 @@ export LSAN_OPTIONS="suppressions=$TALONEX_ROOT/scripts/lsan.supp:print_suppress
 # code; the main build above already holds every warning as an error.
 talonex_step sanitize-build talonex_build "$TALONEX_SANITIZE_BUILD" -DTALONEX_SANITIZE=ON \
     -DTALONEX_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1"
-# The package test checks the release package, not instrumented programs.
-talonex_step sanitize-tests run_suite "$TALONEX_SANITIZE_BUILD" -E '^package_deb$'
+# The package test checks the release package, not instrumented programs. The tests that work the
+# programs on a real X server run apart without the strict string checks: libxkbcommon-x11 reads
+# past its own buffer through strndup when it loads the keyboard map.
+on_display='^Executable\.OnADisplay|^DesignerExecutable\.'
+talonex_step sanitize-tests run_suite "$TALONEX_SANITIZE_BUILD" -E "^package_deb\$|$on_display"
+ASAN_OPTIONS="${ASAN_OPTIONS/:strict_string_checks=1/}" \
+    talonex_step sanitize-display-tests run_suite "$TALONEX_SANITIZE_BUILD" -R "$on_display"
