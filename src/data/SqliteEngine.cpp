@@ -169,14 +169,19 @@ AdoError generalError(const QString& message)
     return adoError(AdoErrorNumber::Unspecified, u"HY000"_s, SQLITE_ERROR, u"[SQLite] "_s + message);
 }
 
-sqlite3* connectionHandle(const QSqlDatabase& db)
+sqlite3* connectionHandle(const QSqlDriver* driver)
 {
-    if (!db.driver())
+    if (!driver)
         return nullptr;
-    const QVariant handle = db.driver()->handle();
+    const QVariant handle = driver->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+sqlite3* connectionHandle(const QSqlDatabase& db)
+{
+    return connectionHandle(db.driver());
 }
 
 sqlite3_stmt* statementHandle(const QSqlQuery& query)
@@ -307,10 +312,7 @@ AdoError SqliteEngine::mapQueryError(const QSqlQuery& query) const
     const QSqlError error = query.lastError();
     bool known = false;
     const int code = error.nativeErrorCode().toInt(&known) & 0xff;
-    const QVariant driverHandle = query.driver() ? query.driver()->handle() : QVariant();
-    sqlite3* handle = driverHandle.isValid() && qstrcmp(driverHandle.typeName(), "sqlite3*") == 0
-                          ? *static_cast<sqlite3* const*>(driverHandle.constData())
-                          : nullptr;
+    sqlite3* handle = connectionHandle(query.driver());
     if (known && handle &&
         (code == SQLITE_FULL || (code == SQLITE_IOERR && sqlite3_system_errno(handle) == ENOSPC))) {
         const QString file = QString::fromUtf8(sqlite3_db_filename(handle, "main"));
