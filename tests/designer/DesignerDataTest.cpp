@@ -1,5 +1,6 @@
 // The designer lays a report out with a row a run really wrote: the print table of a demo database
 // named by the suite's parameter string.
+#include "DesignerCommand.h"
 #include "designer/DesignerCanvas.h"
 #include "designer/DesignerWindow.h"
 #include "support/ProgramFixture.h"
@@ -32,16 +33,7 @@ protected:
         ProgramFixture::TearDown();
     }
 
-    void choose(const QString& text)
-    {
-        for (QAction* action : m_window->findChildren<QAction*>()) {
-            if (action->text() == text) {
-                action->trigger();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no command " << text.toStdString();
-    }
+    void choose(const QString& text) { chooseDesignerCommand(*m_window, text); }
 
     QString parametros() const
     {

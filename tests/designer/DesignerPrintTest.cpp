@@ -2,6 +2,7 @@
 // what the queue received.
 #include "../printing/PrintServerFixture.h"
 #include "../report/PdfWords.h"
+#include "DesignerCommand.h"
 #include "designer/DesignerWindow.h"
 #include "report/PrinterCalibration.h"
 #include "support/ShippedFiles.h"
@@ -35,17 +36,7 @@ protected:
         PrintServerFixture::TearDown();
     }
 
-    // Chooses a menu command as the operator does.
-    void choose(const QString& text)
-    {
-        for (QAction* action : m_window->findChildren<QAction*>()) {
-            if (action->text() == text) {
-                action->trigger();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no command " << text.toStdString();
-    }
+    void choose(const QString& text) { chooseDesignerCommand(*m_window, text); }
 
     std::unique_ptr<DesignerWindow> m_window;
 };

@@ -3,6 +3,7 @@
 // own drawing, and what it saves against the engine's parser.
 #include "designer/DesignerWindow.h"
 #include "../report/PdfWords.h"
+#include "DesignerCommand.h"
 #include "designer/DesignerCanvas.h"
 #include "designer/PropertyPanel.h"
 #include "designer/SampleCheque.h"
@@ -99,17 +100,7 @@ protected:
         QTest::mouseRelease(canvas(), Qt::LeftButton, {}, to);
     }
 
-    // Chooses a menu command as the operator does.
-    void choose(const QString& text)
-    {
-        for (QAction* action : m_window->findChildren<QAction*>()) {
-            if (action->text() == text) {
-                action->trigger();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no command " << text.toStdString();
-    }
+    void choose(const QString& text) { chooseDesignerCommand(*m_window, text); }
 
     QString savedText() const
     {
