@@ -2,8 +2,8 @@
 // throwaway cluster that syncs its commits, as a production server does, unless
 // TALONEX_BENCH_PG_FSYNC=off), at benchmark scale:
 // 10,000 unnumbered cheques on one account and 1,000,000 accounting lines. Generating 1,000 cheques
-// (one transaction per cheque; "idas_por_cheque" counts the statements sent to the server per
-// cheque), loading the 10,000 into the list and one tick change with its series check. The
+// (one transaction per cheque; "idas_por_cheque" counts the texts sent to the server per
+// cheque, each a round trip), loading the 10,000 into the list and one tick change with its series check. The
 // PostgreSQL runs are made twice: through the native engine and through the ODBC engine on the
 // psqlODBC driver, against the same server.
 #include "BenchSupport.h"
@@ -164,23 +164,20 @@ void BM_GeneraMilCheques(benchmark::State& state)
     const std::vector<ChequeFila> filas = ChequeWindowBench::tickedRows(*window, 1'000);
     const PedidoGeneracion pedido = ChequeWindowBench::benchRequest();
     AdoConnection& cnn = DataGlobals::gDB().gCnn();
-    qint64 statements = 0;
+    qint64 texts = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ChequeWindowBench::unnumberSeries(cnn, ChequeWindowBench::Series);
-        const SqlEngine* engine = cnn.engine();
-        cnn.setTracer([&statements, engine](const QString& statement) {
-            statements += engine->translate(statement).size();
-        });
+        const qint64 before = cnn.engine()->textsSent();
         state.ResumeTiming();
         const int generados = ChequeWindowBench::generate(filas, pedido);
         state.PauseTiming();
-        cnn.setTracer({});
+        texts += cnn.engine()->textsSent() - before;
         state.ResumeTiming();
         if (generados != 1'000)
             state.SkipWithError("not every cheque was generated");
     }
-    state.counters["idas_por_cheque"] = double(statements) / double(state.iterations() * 1'000);
+    state.counters["idas_por_cheque"] = double(texts) / double(state.iterations() * 1'000);
     state.SetItemsProcessed(state.iterations() * 1'000);
 }
 BENCHMARK(BM_GeneraMilCheques)

@@ -47,6 +47,17 @@ long GeneracionCheques::ejecuta(QString sentencia)
     return n;
 }
 
+void GeneracionCheques::ejecutaLote(QStringList sentencias, std::vector<long>& filas)
+{
+    const QStringList escritas = sentencias;
+    try {
+        m_db.EjecutaLoteConFalla(sentencias, filas);
+    } catch (const RuntimeError& error) {
+        m_fallida = {escritas.value(static_cast<qsizetype>(filas.size())), error.number(), error.description()};
+        throw RuntimeError(error.number(), error.description(), u"ACTUALIZAR DATOS"_s);
+    }
+}
+
 void GeneracionCheques::registraFalla()
 {
     if (m_fallida.sentencia.isEmpty())
@@ -113,27 +124,37 @@ GeneracionCheques::Paso GeneracionCheques::generaCheque(ChequeFila& fila, const 
                                             u" filas en lugar de una."_s),
                            u"ACTUALIZAR DATOS"_s);
     };
+    // What each statement's count of one row stands for, in the order of `sentencias`.
+    QStringList que;
+    if (!pedido.reimpresion)
+        que << u"El numero no se grabo en el asiento"_s;
+    que << u"La fila de impresion no se grabo"_s;
+    if (!pedido.reimpresion)
+        que << u"El cheque no quedo registrado como pendiente de impresion"_s;
     for (;;) {
         QString fallo;
         bool ocupado = false;
         try {
             m_db.gCnn().beginTrans();
+            std::vector<long> filas;
             try {
-                if (!pedido.reimpresion) {
-                    const long afectadas = ejecuta(sentencias[0]);
-                    ocupado = afectadas == 0;
-                    if (!ocupado)
-                        unaFila(afectadas, u"El numero no se grabo en el asiento"_s);
-                }
-                if (!ocupado) {
-                    const int impresion = pedido.reimpresion ? 0 : 1;
-                    unaFila(ejecuta(sentencias[impresion]), u"La fila de impresion no se grabo"_s);
-                    if (!pedido.reimpresion)
-                        unaFila(ejecuta(sentencias[2]), u"El cheque no quedo registrado como pendiente de "
-                                                        u"impresion"_s);
-                }
+                ejecutaLote(sentencias, filas);
             } catch (const RuntimeError& error) {
                 fallo = error.description();
+            }
+            // The guard found the cheque numbered or the number taken: the run stops there, whatever
+            // the statements sent with the numbering did (the rollback undoes them).
+            ocupado = !pedido.reimpresion && !filas.empty() && filas.front() == 0;
+            if (ocupado) {
+                fallo.clear();
+                m_fallida = {};
+            } else if (fallo.isEmpty()) {
+                try {
+                    for (std::size_t i = 0; i < filas.size(); ++i)
+                        unaFila(filas[i], que.value(static_cast<qsizetype>(i)));
+                } catch (const RuntimeError& error) {
+                    fallo = error.description();
+                }
             }
             if (fallo.isEmpty() && !ocupado)
                 m_db.gCnn().commitTrans();

@@ -120,15 +120,26 @@ QString maximoNumero(const QString& serie, const QString& idBancoChequera)
            texto(serie);
 }
 
+// The number as the program writes it, without leading zeros: one index search.
+QString numeroEscrito(const QString& columna, const QString& serie, qint64 numero)
+{
+    return columna + u"="_s + texto(serie + u'-' + QString::number(numero));
+}
+
+// The same number written with leading zeros: those forms sort between "B-0" and "B-1", a range the
+// same index finds, and only they are converted.
+QString numeroConCeros(const QString& columna, const QString& serie, qint64 numero)
+{
+    const QString prefijo = serie + u'-';
+    return columna + u">="_s + texto(prefijo + u'0') + u" and "_s + columna + u"<"_s + texto(prefijo + u'1') +
+           u" and "_s + numeroDe(columna) + u"="_s + QString::number(numero);
+}
+
 QString mismoNumero(const QString& columna, const QString& serie, qint64 numero)
 {
-    // The number part is compared as a number, so "B-0100" holds the number of "B-100". The program
-    // writes numbers without leading zeros, which is one index search; the forms with zeros sort
-    // between "B-0" and "B-1", a range the same index finds, and only those are converted.
-    const QString prefijo = serie + u'-';
-    return u"("_s + columna + u"="_s + texto(prefijo + QString::number(numero)) + u" or ("_s + columna +
-           u">="_s + texto(prefijo + u'0') + u" and "_s + columna + u"<"_s + texto(prefijo + u'1') +
-           u" and "_s + numeroDe(columna) + u"="_s + QString::number(numero) + u"))"_s;
+    // The number part is compared as a number, so "B-0100" holds the number of "B-100".
+    return u"("_s + numeroEscrito(columna, serie, numero) + u" or ("_s + numeroConCeros(columna, serie, numero) +
+           u"))"_s;
 }
 
 QString chequeConNumero(const QString& serie, qint64 numero)
@@ -158,9 +169,14 @@ QString numeraCheque(const ChequeFila& fila, const QString& serie, qint64 numero
            // was loaded: then no line changes and the run stops there. The check holds the lines it
            // read until the cheque's transaction ends (a server's range lock), so two workstations
            // testing the same number at the same moment cannot both find it free.
+           // Two reads rather than one with an OR, so that each is an index search on any server
+           // (one with the OR reads every cheque line of the account where the planner cannot
+           // combine two index ranges).
            u" and NroComprobanteBancario='*-' and not exists (select 1 from MV_ASIENTOS with (updlock, "_s
            u"holdlock) where cuenta= "_s +
-           texto(fila[Cuenta]) + u" and "_s + mismoNumero(u"NroComprobanteBancario"_s, serie, numeroParte) +
+           texto(fila[Cuenta]) + u" and "_s + numeroEscrito(u"NroComprobanteBancario"_s, serie, numeroParte) +
+           u") and not exists (select 1 from MV_ASIENTOS with (updlock, holdlock) where cuenta= "_s +
+           texto(fila[Cuenta]) + u" and "_s + numeroConCeros(u"NroComprobanteBancario"_s, serie, numeroParte) +
            u")"_s;
 }
 

@@ -246,6 +246,46 @@ AdoRecordsetPtr AdoConnection::execute(const QString& statement, long* recordsAf
     return recordset;
 }
 
+void AdoConnection::executeScript(const QStringList& statements, std::vector<long>& recordsAffected)
+{
+    recordsAffected.clear();
+    QStringList texts;
+    for (const QString& statement : statements) {
+        QStringList translated;
+        try {
+            translated = m_engine->translate(statement);
+        } catch (const RuntimeError&) {
+            // run() reports it.
+        }
+        if (translated.size() != 1)
+            break;
+        texts.append(translated.front());
+    }
+    if (texts.size() != statements.size()) {
+        // A statement the engine runs as several, or refuses: one by one.
+        for (const QString& statement : statements) {
+            long affected = 0;
+            run(statement, nullptr, &affected);
+            recordsAffected.push_back(affected);
+        }
+        return;
+    }
+    if (statements.isEmpty())
+        return;
+    QSqlDatabase db = usableDatabase(&statements.front());
+    if (m_tracer) {
+        for (qsizetype i = 1; i < statements.size(); ++i)
+            m_tracer(statements[i]);
+    }
+    AdoError error;
+    if (!m_engine->execScript(db, texts, recordsAffected, &error)) {
+        const std::size_t failed = std::min(recordsAffected.size(), static_cast<std::size_t>(statements.size() - 1));
+        recordsAffected.resize(failed);
+        m_errors.append(spelledAsWritten(error, statements[static_cast<qsizetype>(failed)]));
+        raise(m_errors.front());
+    }
+}
+
 void AdoConnection::beginTrans()
 {
     transaction(SqlEngine::TransactionStep::Begin);

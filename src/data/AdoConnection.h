@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <vector>
+#include <vector>
 
 class QSqlQuery;
 
@@ -76,6 +77,12 @@ public:
     /// Executes a statement or batch; `recordsAffected` receives the rows changed. The rows of the
     /// first statement that returns rows come back as an open recordset.
     AdoRecordsetPtr execute(const QString& statement, long* recordsAffected = nullptr, long options = -1);
+
+    /// Executes statements that change rows, in order, as one text where the engine's server takes
+    /// it (a round trip for all), and stops at the first that fails; `recordsAffected` receives the
+    /// rows each changed. A failure raises as execute() does, with `recordsAffected` holding the
+    /// counts of the statements before the failed one.
+    void executeScript(const QStringList& statements, std::vector<long>& recordsAffected);
 
     /// Transactions go through the engine (the driver on ODBC), as ADO's go through the provider:
     /// no "BEGIN TRANSACTION" text reaches a server, which Oracle would refuse. The tracer still

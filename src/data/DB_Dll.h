@@ -6,11 +6,13 @@
 #include "zimbrel2/RuntimeError.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QVariant>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 /// One database connection of the program with its connection data as public members, and the
 /// routines every window uses to reach the database: opening, statements and recordsets, existence
@@ -71,6 +73,10 @@ public:
     /// Runs `SentenciaSQL` as EjecutaConsultaSQL sends it and raises its failure with the server's own
     /// description, a truncation included: for a write whose every failure the caller must know.
     void EjecutaConFalla(QString& SentenciaSQL, long& RecordsAffected);
+    /// Runs `Sentencias` as EjecutaConFalla runs each, in one text where the server takes it, and
+    /// stops at the first that fails; `Filas` receives the rows each changed (on a failure, those of
+    /// the statements before the failed one).
+    void EjecutaLoteConFalla(QStringList& Sentencias, std::vector<long>& Filas);
 
     // Existence checks and lookups.
     bool ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,

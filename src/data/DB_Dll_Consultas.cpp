@@ -175,6 +175,22 @@ void DB_Dll::EjecutaConFalla(QString& SentenciaSQL, long& RecordsAffected)
     ejecutaSentencia(SentenciaSQL, RecordsAffected, nullptr);
 }
 
+void DB_Dll::EjecutaLoteConFalla(QStringList& Sentencias, std::vector<long>& Filas)
+{
+    Filas.clear();
+    for (QString& sentencia : Sentencias)
+        prepareStatement(*this, sentencia);
+    if (!isOracleConnection()) {
+        gCnn().executeScript(Sentencias, Filas);
+        return;
+    }
+    for (QString& sentencia : Sentencias) {
+        long affected = 0;
+        EjecutaScriptOracle(sentencia, affected);
+        Filas.push_back(affected);
+    }
+}
+
 void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, long& RecordsAffected, AdoRecordsetPtr* Lrcs)
 {
     try {

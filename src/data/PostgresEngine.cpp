@@ -269,6 +269,7 @@ std::optional<bool> PostgresEngine::inTransaction(const QSqlDatabase& db) const
 
 bool PostgresEngine::exec(QSqlQuery& query, const QString& statement) const
 {
+    countSent();
     if (!m_beginPending.remove(query.driver()))
         return query.exec(statement);
     if (query.exec(u"BEGIN; "_s + statement))
@@ -280,6 +281,54 @@ bool PostgresEngine::exec(QSqlQuery& query, const QString& statement) const
     if (!begin.exec(u"BEGIN"_s))
         return false;
     return query.exec(statement);
+}
+
+bool PostgresEngine::execScript(QSqlDatabase& db, const QStringList& texts, std::vector<long>& affected,
+                                AdoError* error) const
+{
+    affected.clear();
+    const bool begin = m_beginPending.remove(db.driver());
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    countSent();
+    if (!query.exec((begin ? u"BEGIN; "_s : QString()) + texts.join(u"; "_s))) {
+        // The server parses the whole text before it runs any of it: after a BEGIN, which cannot
+        // fail, and for a syntax error, nothing ran. The texts then go one by one, so that the one
+        // the server cannot parse is named. Otherwise the first text failed.
+        if (begin || query.lastError().nativeErrorCode() == u"42601") {
+            if (begin)
+                m_beginPending.insert(db.driver());
+            return SqlEngine::execScript(db, texts, affected, error);
+        }
+        if (error)
+            *error = mapQueryError(query);
+        return false;
+    }
+    bool beginResult = begin;
+    do {
+        if (beginResult) {
+            beginResult = false;
+            continue;
+        }
+        // The locks the translation puts before a statement give rows without columns, which no
+        // statement of the program gives.
+        if (query.isSelect() && query.record().isEmpty())
+            continue;
+        affected.push_back(query.isSelect() ? 0 : std::max(0, query.numRowsAffected()));
+    } while (query.nextResult());
+    if (query.lastError().isValid()) {
+        if (error)
+            *error = mapError(query.lastError());
+        return false;
+    }
+    if (affected.size() != static_cast<std::size_t>(texts.size())) {
+        if (error)
+            *error = adoError(AdoErrorNumber::Unspecified, u"HY000"_s, 0,
+                              u"[PostgreSQL] "_s + QString::number(texts.size()) + u" statements gave "_s +
+                                  QString::number(affected.size()) + u" results."_s);
+        return false;
+    }
+    return true;
 }
 
 bool PostgresEngine::sendPending(QSqlDatabase& db, AdoError* error) const

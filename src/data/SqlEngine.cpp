@@ -72,6 +72,7 @@ QStringList SqlEngine::columns(const QSqlDatabase& db, const QString&, const QSt
 
 bool SqlEngine::transaction(QSqlDatabase& db, TransactionStep step, AdoError* error) const
 {
+    countSent();
     bool done = false;
     switch (step) {
     case TransactionStep::Begin:
@@ -106,7 +107,35 @@ AdoError SqlEngine::mapQueryError(const QSqlQuery& query) const
 
 bool SqlEngine::exec(QSqlQuery& query, const QString& statement) const
 {
+    countSent();
     return query.exec(statement);
+}
+
+bool SqlEngine::execScript(QSqlDatabase& db, const QStringList& texts, std::vector<long>& affected,
+                           AdoError* error) const
+{
+    affected.clear();
+    for (const QString& text : texts) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!exec(query, text)) {
+            if (error)
+                *error = mapQueryError(query);
+            return false;
+        }
+        long rows = 0;
+        do {
+            if (!query.isSelect() && query.numRowsAffected() > 0)
+                rows += query.numRowsAffected();
+        } while (query.nextResult());
+        if (query.lastError().isValid()) {
+            if (error)
+                *error = mapError(query.lastError());
+            return false;
+        }
+        affected.push_back(rows);
+    }
+    return true;
 }
 
 bool SqlEngine::sendPending(QSqlDatabase&, AdoError*) const

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QSqlField;
 class QSqlQuery;
@@ -57,6 +58,12 @@ public:
     /// Runs one statement of translate() on `query`'s connection; a failure is in
     /// query.lastError(). The default executes it as it stands.
     virtual bool exec(QSqlQuery& query, const QString& statement) const;
+    /// Runs texts of translate(), one per program statement, in order and up to the first that fails;
+    /// `affected` receives the rows each changed. False with `error` when one failed: `affected` then
+    /// holds the counts of those before it. The default runs them one by one; an engine whose server
+    /// takes several statements in one text sends them so, one round trip for all.
+    virtual bool execScript(QSqlDatabase& db, const QStringList& texts, std::vector<long>& affected,
+                            AdoError* error) const;
     /// Sends what the engine holds back for `db` (a BEGIN waiting for the transaction's first
     /// statement) before the connection is used other than through exec(); false with `error`
     /// when that failed. The default holds nothing back.
@@ -117,4 +124,14 @@ public:
     /// through ODBC (FreeTDS) otherwise. Null with `error` when the
     /// string selects nothing.
     static std::unique_ptr<SqlEngine> forConnectionString(const ConnectionString& cs, AdoError* error);
+
+    /// How many texts exec(), execScript() and transaction() have sent to the server, for
+    /// measurements of round trips.
+    qint64 textsSent() const { return m_textsSent; }
+
+protected:
+    void countSent() const { ++m_textsSent; }
+
+private:
+    mutable qint64 m_textsSent = 0;
 };

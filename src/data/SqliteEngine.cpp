@@ -332,6 +332,7 @@ bool SqliteEngine::transaction(QSqlDatabase& db, TransactionStep step, AdoError*
     const QString statement = step == TransactionStep::Begin    ? u"BEGIN"_s
                               : step == TransactionStep::Commit ? u"COMMIT"_s
                                                                 : u"ROLLBACK"_s;
+    countSent();
     if (query.exec(statement))
         return true;
     if (error)
