@@ -53,7 +53,8 @@ void GeneracionCheques::ejecutaLote(QStringList sentencias, std::vector<long>& f
     try {
         m_db.EjecutaLoteConFalla(sentencias, filas);
     } catch (const RuntimeError& error) {
-        m_fallida = {escritas.value(static_cast<qsizetype>(filas.size())), error.number(), error.description()};
+        m_fallida = {escritas.value(static_cast<qsizetype>(filas.size())), error.number(),
+                     error.description()};
         throw RuntimeError(error.number(), error.description(), u"ACTUALIZAR DATOS"_s);
     }
 }

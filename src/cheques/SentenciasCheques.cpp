@@ -138,8 +138,8 @@ QString numeroConCeros(const QString& columna, const QString& serie, qint64 nume
 QString mismoNumero(const QString& columna, const QString& serie, qint64 numero)
 {
     // The number part is compared as a number, so "B-0100" holds the number of "B-100".
-    return u"("_s + numeroEscrito(columna, serie, numero) + u" or ("_s + numeroConCeros(columna, serie, numero) +
-           u"))"_s;
+    return u"("_s + numeroEscrito(columna, serie, numero) + u" or ("_s +
+           numeroConCeros(columna, serie, numero) + u"))"_s;
 }
 
 QString chequeConNumero(const QString& serie, qint64 numero)
@@ -176,8 +176,8 @@ QString numeraCheque(const ChequeFila& fila, const QString& serie, qint64 numero
            u"holdlock) where cuenta= "_s +
            texto(fila[Cuenta]) + u" and "_s + numeroEscrito(u"NroComprobanteBancario"_s, serie, numeroParte) +
            u") and not exists (select 1 from MV_ASIENTOS with (updlock, holdlock) where cuenta= "_s +
-           texto(fila[Cuenta]) + u" and "_s + numeroConCeros(u"NroComprobanteBancario"_s, serie, numeroParte) +
-           u")"_s;
+           texto(fila[Cuenta]) + u" and "_s +
+           numeroConCeros(u"NroComprobanteBancario"_s, serie, numeroParte) + u")"_s;
 }
 
 QString insertaImpresion(const QString& puestoUsuario, const QString& cuenta, const ChequeFila& fila,

@@ -279,7 +279,8 @@ void AdoConnection::executeScript(const QStringList& statements, std::vector<lon
     }
     AdoError error;
     if (!m_engine->execScript(db, texts, recordsAffected, &error)) {
-        const std::size_t failed = std::min(recordsAffected.size(), static_cast<std::size_t>(statements.size() - 1));
+        const std::size_t failed =
+            std::min(recordsAffected.size(), static_cast<std::size_t>(statements.size() - 1));
         recordsAffected.resize(failed);
         m_errors.append(spelledAsWritten(error, statements[static_cast<qsizetype>(failed)]));
         raise(m_errors.front());

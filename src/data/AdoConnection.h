@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-#include <vector>
 
 class QSqlQuery;
 

@@ -383,6 +383,74 @@ TEST_F(PostgresDemoTest, ATransactionHoldsWhateverItsFirstStatementDoes)
     EXPECT_EQ(count(), 2);
 }
 
+// A cheque's statements go to the server together: each gives its own count, and a failure names
+// its statement, leaves the ones after it unrun and the transaction to be rolled back.
+TEST_F(PostgresDemoTest, StatementsSentTogetherCountAndFailEachOnItsOwn)
+{
+    AdoConnection connection;
+    connection.open(connectionString());
+    connection.execute(u"CREATE TEMPORARY TABLE lote (n INTEGER PRIMARY KEY, t VARCHAR(10))"_s);
+    connection.execute(u"INSERT INTO lote (n, t) VALUES (1, 'a')"_s);
+    connection.execute(u"INSERT INTO lote (n, t) VALUES (2, 'a')"_s);
+    struct Case
+    {
+        const char* what;
+        QStringList statements;
+        std::vector<long> counts;
+        long nativeError;
+    };
+    const Case cases[] = {
+        {"all of them run",
+         {u"UPDATE lote SET t = 'b' WHERE n IN (SELECT n FROM lote WITH (UPDLOCK, HOLDLOCK) WHERE t = 'a')"_s,
+          u"INSERT INTO lote (n, t) VALUES (3, 'c')"_s, u"DELETE FROM lote WHERE n = 99"_s},
+         {2, 1, 0},
+         0},
+        {"the second fails while it runs",
+         {u"UPDATE lote SET t = 'x' WHERE n = 1"_s, u"INSERT INTO lote (n, t) VALUES (1, 'x')"_s,
+          u"INSERT INTO lote (n, t) VALUES (4, 'x')"_s},
+         {1},
+         NativeError::DuplicateKey},
+        {"the first fails",
+         {u"INSERT INTO lote (n, t) VALUES (2, 'x')"_s, u"DELETE FROM lote"_s},
+         {},
+         NativeError::DuplicateKey},
+        {"the third cannot be parsed",
+         {u"UPDATE lote SET t = 'x' WHERE n = 1"_s, u"DELETE FROM lote WHERE n = 2"_s,
+          u"INSERT INTO lote (n, t) VALUES (5"_s},
+         {1, 1},
+         NativeError::SyntaxError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connection.beginTrans();
+        const qint64 sentBefore = connection.engine()->textsSent();
+        std::vector<long> counts;
+        long nativeError = 0;
+        try {
+            connection.executeScript(c.statements, counts);
+        } catch (const RuntimeError&) {
+            nativeError = connection.errors().isEmpty() ? -1 : connection.errors().front().nativeError;
+        }
+        const qint64 sent = connection.engine()->textsSent() - sentBefore;
+        EXPECT_EQ(counts, c.counts);
+        EXPECT_EQ(nativeError, c.nativeError);
+        // One round trip for the BEGIN held back and every statement; a text the server cannot parse
+        // goes again statement by statement to find the one at fault.
+        if (testEngine() == TestEngine::Postgres && c.nativeError != NativeError::SyntaxError) {
+            EXPECT_EQ(sent, 1);
+        }
+        if (c.nativeError == 0)
+            connection.commitTrans();
+        else
+            connection.rollbackTrans();
+    }
+    AdoRecordsetPtr rows = connection.execute(u"SELECT n, t FROM lote ORDER BY n"_s);
+    QStringList found;
+    for (; !rows->eof(); rows->moveNext())
+        found << rows->value(0).toString() + rows->value(1).toString();
+    EXPECT_EQ(found, (QStringList{u"1b"_s, u"2b"_s, u"3c"_s}));
+}
+
 // The number guard reads with UPDLOCK, HOLDLOCK inside its transaction: a second workstation's
 // guard waits until the first commits and then sees its number.
 TEST_F(PostgresDemoTest, TheGuardsLockHintMakesASecondTransactionWaitForTheFirst)
