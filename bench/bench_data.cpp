@@ -6,11 +6,13 @@
 #include "data/DB_Dll.h"
 #include "data/DataGlobals.h"
 #include "data/SqliteFunctions.h"
+#include "data/TsqlToPostgres.h"
 #include "data/TsqlToSqlite.h"
 #include "demo/DemoDatabase.h"
 #include "zimbrel2/ProgramInfo.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -173,6 +175,42 @@ BENCHMARK(BM_TranslateOrChain)
     ->Range(1000, 64000)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
+
+// The statements of one cheque's transaction as each engine's translation gives them: the cost the
+// client pays per cheque before the server sees anything.
+const QStringList& chequeStatements()
+{
+    static const QStringList statements = {
+        u"UPDATE MV_ASIENTOS SET NroComprobanteBancario='Z-1' WHERE tc='OP' and sucursal= '0001' and "
+        u"numero= '00000259' and letra= 'X' and cuenta= '1.1.02.05' and secuencia= '2' and mes_operativo= "
+        u"'10' and [numero asiento]='259' and periodo='2024' and tipo_reg='C' and idbanco= '285' and "
+        u"NroComprobanteBancario='*-' and not exists (select 1 from MV_ASIENTOS with (updlock, holdlock) "
+        u"where cuenta= '1.1.02.05' and NroComprobanteBancario='Z-1') and not exists (select 1 from "
+        u"MV_ASIENTOS with (updlock, holdlock) where cuenta= '1.1.02.05' and NroComprobanteBancario>='Z-0' "
+        u"and NroComprobanteBancario<'Z-1' and CAST(substring(NroComprobanteBancario,3,100) AS INT)=1)"_s,
+        u"INSERT INTO AUX_IMPRESION (USUARIO,CUENTA,FECHA,VENCIMIENTO,NOMBRE,IMPORTE,IMPORTEENLETRA,SERIE,"
+        u"NUMERO) VALUES('VM|ROOT','1.1.02.05','01/10/2024','01/10/2024','Comercial Añatuya S.A.',326686.54,"
+        u"'trescientos veintiseis mil seiscientos ochenta y seis  con 54/100','Z',1)"_s,
+        u"INSERT INTO TALONEX_PENDIENTES (USUARIO,CUENTA,CHEQUE,FECHA) VALUES('VM|ROOT','1.1.02.05','Z-1',"
+        u"'2026-12-13 16:39:00')"_s,
+    };
+    return statements;
+}
+
+void BM_TraduceUnCheque(benchmark::State& state)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    for (auto _ : state) {
+        for (const QString& statement : chequeStatements()) {
+            if (state.range(0) == 0)
+                benchmark::DoNotOptimize(TsqlToSqlite::translate(statement));
+            else
+                benchmark::DoNotOptimize(TsqlToPostgres::translate(statement, now));
+        }
+    }
+    state.SetLabel(state.range(0) == 0 ? "SQLite" : "PostgreSQL");
+}
+BENCHMARK(BM_TraduceUnCheque)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -625,9 +625,10 @@ TEST_F(Generation, ANumberWrittenWithLeadingZerosIsTakenAndTheGuardLocksWhatItRe
     const QString guard = sentMatching(u"UPDATE MV_ASIENTOS"_s).value(0);
     EXPECT_TRUE(
         guard.contains(u"not exists (select 1 from MV_ASIENTOS with (updlock, holdlock) where cuenta= "
-                       u"'1.1.02.02' and (NroComprobanteBancario='B-100' or "
-                       u"(NroComprobanteBancario>='B-0' and NroComprobanteBancario<'B-1' and "
-                       u"convert(int,substring(NroComprobanteBancario,3,100))=100)))"_s))
+                       u"'1.1.02.02' and NroComprobanteBancario='B-100') and not exists (select 1 from "
+                       u"MV_ASIENTOS with (updlock, holdlock) where cuenta= '1.1.02.02' and "
+                       u"NroComprobanteBancario>='B-0' and NroComprobanteBancario<'B-1' and "
+                       u"convert(int,substring(NroComprobanteBancario,3,100))=100)"_s))
         << guard.toStdString();
 
     // The checks before a run see it too: from 100 again, the operator is asked and told.
