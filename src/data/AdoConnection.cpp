@@ -436,8 +436,11 @@ void AdoConnection::run(const QString& statement, Result* result, long* recordsA
         // statement gives one).
         do {
             if (query.isSelect()) {
-                if (result && !result->hasRows && query.record().count() > 0)
-                    fetch(query, *result);
+                AdoError unread;
+                if (result && !result->hasRows && query.record().count() > 0 && !fetch(query, *result, &unread)) {
+                    m_errors.append(spelledAsWritten(unread, statement));
+                    failed = true;
+                }
             } else if (query.numRowsAffected() > 0) {
                 affected += query.numRowsAffected();
             }
@@ -471,7 +474,7 @@ void AdoConnection::runPrepared(const QString& engineStatement, const QList<QVar
         *recordsAffected = query.numRowsAffected();
 }
 
-void AdoConnection::fetch(QSqlQuery& query, Result& result) const
+bool AdoConnection::fetch(QSqlQuery& query, Result& result, AdoError* error) const
 {
     const QSqlRecord record = query.record();
     const int columns = record.count();
@@ -485,14 +488,26 @@ void AdoConnection::fetch(QSqlQuery& query, Result& result) const
         if (type == AdoType::DBTimeStamp || type == AdoType::Date)
             dateColumns.push_back(i);
     }
-    while (query.next()) {
-        const std::size_t start = result.values.size();
-        for (int i = 0; i < columns; ++i)
-            result.values.push_back(query.value(i));
-        for (int i : dateColumns)
-            result.values[start + i] = dateValue(result.values[start + i]);
-        ++result.rows;
+    switch (m_engine->fetchAll(query, result.values, result.rows, error)) {
+    case SqlEngine::FetchOutcome::Failed:
+        return false;
+    case SqlEngine::FetchOutcome::Fetched:
+        break;
+    case SqlEngine::FetchOutcome::Left:
+        while (query.next()) {
+            for (int i = 0; i < columns; ++i)
+                result.values.push_back(query.value(i));
+            ++result.rows;
+        }
+        break;
     }
+    if (!dateColumns.empty()) {
+        for (std::size_t start = 0; start < result.values.size(); start += static_cast<std::size_t>(columns)) {
+            for (int i : dateColumns)
+                result.values[start + static_cast<std::size_t>(i)] = dateValue(result.values[start + static_cast<std::size_t>(i)]);
+        }
+    }
+    return true;
 }
 
 QSqlDatabase AdoConnection::usableDatabase(const QString* traced)

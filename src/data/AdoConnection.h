@@ -140,7 +140,8 @@ private:
     [[noreturn]] void raise(const AdoError& error);
     void requireOpen() const;
     void fail(const AdoError& error);
-    void fetch(QSqlQuery& query, Result& result) const;
+    /// False with `error` when the rows could not all be read.
+    bool fetch(QSqlQuery& query, Result& result, AdoError* error) const;
 
     QString m_connectionString;
     QString m_connectionName;

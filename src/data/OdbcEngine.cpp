@@ -6,6 +6,8 @@
 #include "data/SqliteEngine.h"
 #include "data/TsqlToSqlite.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +26,8 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cstring>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -594,6 +598,182 @@ AdoError OdbcEngine::mapError(const QSqlError& error) const
     }
     return AdoError{number, state.isEmpty() ? defaultState : state, first, native,
                     m_server == Server::Oracle ? OracleSource : SqlServerSource};
+}
+
+namespace {
+
+// A result column read in blocks: the C type it is bound as, one value's bytes, and a block's
+// values and their length indicators.
+struct BoundColumn
+{
+    QMetaType type;
+    SQLSMALLINT cType = 0;
+    SQLLEN width = 0;
+    std::vector<char> buffer;
+    std::vector<SQLLEN> indicators;
+};
+
+constexpr SQLULEN RowsPerBlock = 256;
+// A longer text, or one of no declared size, is read in pieces by Qt's driver.
+constexpr int LongestBoundText = 4000;
+
+std::optional<BoundColumn> boundColumn(const QSqlField& field)
+{
+    BoundColumn column;
+    column.type = field.metaType();
+    switch (column.type.id()) {
+    case QMetaType::QString:
+        if (field.length() <= 0 || field.length() > LongestBoundText)
+            return std::nullopt;
+        // A character may take two UTF-16 units; and the terminating one.
+        column.cType = SQL_C_WCHAR;
+        column.width = static_cast<SQLLEN>((2 * field.length() + 1) * sizeof(SQLWCHAR));
+        break;
+    case QMetaType::Int:
+        column.cType = SQL_C_SLONG;
+        column.width = sizeof(SQLINTEGER);
+        break;
+    case QMetaType::LongLong:
+        column.cType = SQL_C_SBIGINT;
+        column.width = sizeof(SQLBIGINT);
+        break;
+    case QMetaType::Double:
+        column.cType = SQL_C_DOUBLE;
+        column.width = sizeof(SQLDOUBLE);
+        break;
+    case QMetaType::QDate:
+        column.cType = SQL_C_TYPE_DATE;
+        column.width = sizeof(SQL_DATE_STRUCT);
+        break;
+    case QMetaType::QTime:
+        column.cType = SQL_C_TYPE_TIME;
+        column.width = sizeof(SQL_TIME_STRUCT);
+        break;
+    case QMetaType::QDateTime:
+        column.cType = SQL_C_TYPE_TIMESTAMP;
+        column.width = sizeof(SQL_TIMESTAMP_STRUCT);
+        break;
+    default:
+        return std::nullopt;
+    }
+    column.buffer.resize(static_cast<std::size_t>(column.width) * RowsPerBlock);
+    column.indicators.resize(RowsPerBlock);
+    return column;
+}
+
+template <typename T>
+T copied(const char* at)
+{
+    T value{};
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+// The value of a row of the block, as Qt's driver gives it; nullopt for a text cut short.
+std::optional<QVariant> boundValue(const BoundColumn& column, SQLULEN row)
+{
+    const SQLLEN indicator = column.indicators[row];
+    // Qt's driver gives a NULL text as a value of no type, any other NULL typed.
+    if (indicator == SQL_NULL_DATA)
+        return column.type.id() == QMetaType::QString ? QVariant() : QVariant(column.type);
+    const char* at = column.buffer.data() + static_cast<std::size_t>(column.width) * row;
+    switch (column.type.id()) {
+    case QMetaType::QString: {
+        if (indicator < 0 || indicator > column.width - static_cast<SQLLEN>(sizeof(SQLWCHAR)))
+            return std::nullopt;
+        qsizetype units = indicator / static_cast<SQLLEN>(sizeof(SQLWCHAR));
+        const auto* text = reinterpret_cast<const char16_t*>(at);
+        // Qt's driver drops a terminating zero some drivers count in the length.
+        if (units > 0 && text[units - 1] == 0)
+            --units;
+        return QVariant(QString::fromUtf16(text, units));
+    }
+    case QMetaType::Int:
+        return QVariant(static_cast<int>(copied<SQLINTEGER>(at)));
+    case QMetaType::LongLong:
+        return QVariant(static_cast<qlonglong>(copied<SQLBIGINT>(at)));
+    case QMetaType::Double:
+        return QVariant(static_cast<double>(copied<SQLDOUBLE>(at)));
+    case QMetaType::QDate: {
+        const auto d = copied<SQL_DATE_STRUCT>(at);
+        return QVariant(QDate(d.year, d.month, d.day));
+    }
+    case QMetaType::QTime: {
+        const auto t = copied<SQL_TIME_STRUCT>(at);
+        return QVariant(QTime(t.hour, t.minute, t.second));
+    }
+    default: {
+        const auto t = copied<SQL_TIMESTAMP_STRUCT>(at);
+        return QVariant(QDateTime(QDate(t.year, t.month, t.day),
+                                  QTime(t.hour, t.minute, t.second, static_cast<int>(t.fraction / 1000000))));
+    }
+    }
+}
+
+} // namespace
+
+SqlEngine::FetchOutcome OdbcEngine::fetchAll(QSqlQuery& query, std::vector<QVariant>& values, long& rows,
+                                            AdoError* error) const
+{
+    SQLHSTMT statement = query.result() ? odbcHandle(query.result()->handle()) : nullptr;
+    if (!statement || !query.isActive() || !query.isForwardOnly() || query.at() != QSql::BeforeFirstRow ||
+        query.numericalPrecisionPolicy() != QSql::LowPrecisionDouble)
+        return FetchOutcome::Left;
+    const QSqlRecord record = query.record();
+    std::vector<BoundColumn> columns;
+    for (int i = 0; i < record.count(); ++i) {
+        std::optional<BoundColumn> column = boundColumn(record.field(i));
+        if (!column)
+            return FetchOutcome::Left;
+        columns.push_back(std::move(*column));
+    }
+    // Back to one row a fetch and nothing bound, as Qt's driver reads, whatever happens below.
+    const auto unbind = [statement] {
+        SQLFreeStmt(statement, SQL_UNBIND);
+        SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN{1}), 0);
+        SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+    };
+    SQLULEN fetched = 0;
+    bool bound = succeeded(SQLSetStmtAttr(statement, SQL_ATTR_ROW_BIND_TYPE,
+                                          reinterpret_cast<SQLPOINTER>(SQLULEN{SQL_BIND_BY_COLUMN}), 0)) &&
+                 succeeded(SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE,
+                                          reinterpret_cast<SQLPOINTER>(RowsPerBlock), 0)) &&
+                 succeeded(SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0));
+    for (std::size_t i = 0; bound && i < columns.size(); ++i) {
+        BoundColumn& column = columns[i];
+        bound = succeeded(SQLBindCol(statement, static_cast<SQLUSMALLINT>(i + 1), column.cType,
+                                     column.buffer.data(), column.width, column.indicators.data()));
+    }
+    if (!bound) {
+        unbind();
+        return FetchOutcome::Left;
+    }
+    const auto broken = [&](const QString& why) {
+        if (error)
+            *error = why.isEmpty() ? mapQueryError(query)
+                                   : AdoError{AdoErrorNumber::Unspecified, u"01004"_s, why, 0, SqlServerSource};
+        unbind();
+        return FetchOutcome::Failed;
+    };
+    for (;;) {
+        fetched = 0;
+        const SQLRETURN r = SQLFetch(statement);
+        if (r == SQL_NO_DATA)
+            break;
+        if (!succeeded(r))
+            return broken({});
+        for (SQLULEN row = 0; row < fetched; ++row) {
+            for (const BoundColumn& column : columns) {
+                std::optional<QVariant> value = boundValue(column, row);
+                if (!value)
+                    return broken(u"String data, right truncation"_s);
+                values.push_back(std::move(*value));
+            }
+            ++rows;
+        }
+    }
+    unbind();
+    return FetchOutcome::Fetched;
 }
 
 AdoError OdbcEngine::mapQueryError(const QSqlQuery& query) const

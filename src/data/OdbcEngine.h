@@ -66,6 +66,11 @@ public:
     /// replaced), as the native engine tells it.
     bool mayCommit(const QSqlDatabase& db, AdoError* error) const override;
     /// From the column's ODBC SQL type.
+    /// In blocks of rows bound to buffers, one call to the driver a block instead of two or three a
+    /// value: texts of a declared size, whole numbers, doubles, dates and times. Any other column
+    /// leaves the result to Qt's driver.
+    FetchOutcome fetchAll(QSqlQuery& query, std::vector<QVariant>& values, long& rows,
+                          AdoError* error) const override;
     int adoType(const QSqlQuery& query, int column) const override;
     QVariant toEngineValue(const QVariant& value, int adoType) const override;
     QStringList tables(const QSqlDatabase& db) const override;

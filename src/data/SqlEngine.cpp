@@ -138,6 +138,11 @@ bool SqlEngine::execScript(QSqlDatabase& db, const QStringList& texts, std::vect
     return true;
 }
 
+SqlEngine::FetchOutcome SqlEngine::fetchAll(QSqlQuery&, std::vector<QVariant>&, long&, AdoError*) const
+{
+    return FetchOutcome::Left;
+}
+
 bool SqlEngine::sendPending(QSqlDatabase&, AdoError*) const
 {
     return true;

@@ -96,6 +96,19 @@ public:
     /// cause of an input/output error) reads it here.
     virtual AdoError mapQueryError(const QSqlQuery& query) const;
 
+    enum class FetchOutcome
+    {
+        Left,
+        Fetched,
+        Failed
+    };
+    /// Reads every row of the active, forward-only `query`, before its first row was read, into
+    /// `values` (row after row, a value for each column) and counts them in `rows`, giving the
+    /// values the driver gives: Fetched, or Failed with `error` when the read broke off. Left, having
+    /// read nothing, when the driver's own reading value by value is to be used; so does the default.
+    virtual FetchOutcome fetchAll(QSqlQuery& query, std::vector<QVariant>& values, long& rows,
+                                  AdoError* error) const;
+
     /// The ADO field type code of result column `column` of an active query.
     virtual int adoType(const QSqlQuery& query, int column) const;
 

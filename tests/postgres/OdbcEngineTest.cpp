@@ -1,6 +1,7 @@
 // The ODBC engine through real drivers: psqlODBC on a throwaway PostgreSQL server, the SQLite ODBC
 // driver on a database file, and FreeTDS against loopback ports where no SQL Server answers.
 #include "data/OdbcEngine.h"
+#include "data/SqlEngine.h"
 #include "data/AdoConnection.h"
 #include "data/AdoRecordset.h"
 #include "demo/DemoDatabase.h"
@@ -17,9 +18,13 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -74,6 +79,41 @@ AdoError failureOf(AdoConnection& connection, const QString& statement)
         return connection.errors().value(0);
     }
     return {};
+}
+
+// Rows read by the engine in blocks against the same rows read value by value by Qt's driver:
+// every value of the same type and equal, NULLs included. Fails the test when the engine left them
+// to the driver.
+void expectBlocksReadAsTheDriverReads(AdoConnection& connection, const QString& sql, long expectedRows)
+{
+    QSqlDatabase db = connection.database();
+    QSqlQuery blocks(db);
+    blocks.setForwardOnly(true);
+    ASSERT_TRUE(blocks.exec(sql)) << qPrintable(blocks.lastError().text());
+    std::vector<QVariant> values;
+    long rows = 0;
+    AdoError error;
+    ASSERT_EQ(connection.engine()->fetchAll(blocks, values, rows, &error), SqlEngine::FetchOutcome::Fetched)
+        << qPrintable(error.description);
+    EXPECT_EQ(rows, expectedRows);
+    QSqlQuery driver(db);
+    driver.setForwardOnly(true);
+    ASSERT_TRUE(driver.exec(sql));
+    const int columns = driver.record().count();
+    std::size_t at = 0;
+    long driverRows = 0;
+    while (driver.next() && at < values.size()) {
+        for (int i = 0; i < columns; ++i, ++at) {
+            const QVariant expected = driver.value(i);
+            SCOPED_TRACE("row " + std::to_string(driverRows) + ", column " + std::to_string(i));
+            EXPECT_EQ(values[at].metaType(), expected.metaType()) << values[at].typeName();
+            EXPECT_EQ(values[at].isNull(), expected.isNull());
+            EXPECT_EQ(values[at], expected) << qPrintable(values[at].toString()) << " / "
+                                            << qPrintable(expected.toString());
+        }
+        ++driverRows;
+    }
+    EXPECT_EQ(driverRows, rows);
 }
 
 class OdbcOnPostgres : public ::testing::Test
@@ -204,6 +244,41 @@ TEST_F(OdbcOnPostgres, OnlyALostLinkCallsForANewConnection)
     EXPECT_EQ(lost.number, AdoErrorNumber::Unspecified);
 }
 
+// Rows are read in blocks with the values Qt's driver gives one by one: texts with accents and
+// characters past the basic plane, empty and NULL texts, numbers, dates, across several blocks. A
+// text of no declared size leaves the rows to the driver.
+TEST_F(OdbcOnPostgres, RowsReadInBlocksAreTheRowsTheDriverGives)
+{
+    QString error;
+    ASSERT_TRUE(s_server->psql(
+        u"odbc_pruebas"_s,
+        u"CREATE TABLE tipos (n integer, g bigint, d numeric(18,2), f double precision, t varchar(20), "
+        u"c char(5), fecha date, hora timestamp(0), tm time(0), larga text); "
+        u"INSERT INTO tipos SELECT i, i * 10000000000, i * 1.25, i / 3.0, CASE WHEN i % 7 = 0 THEN NULL "
+        u"WHEN i % 5 = 0 THEN '' ELSE 'Añatuya 𝄞 ' || i END, 'ab', CASE WHEN i % 11 = 0 THEN NULL ELSE "
+        u"date '2024-01-01' + i END, timestamp '2024-01-01 10:11:12' + i * interval '1 hour', "
+        u"time '10:11:12', repeat('x', i) FROM generate_series(1, 600) i"_s,
+        &error))
+        << qPrintable(error);
+    AdoConnection connection;
+    connection.open(connectionString());
+    expectBlocksReadAsTheDriverReads(connection, u"SELECT n, g, d, f, t, c, fecha, hora, tm FROM tipos ORDER BY n"_s, 600);
+    expectBlocksReadAsTheDriverReads(connection, u"SELECT n FROM tipos WHERE n < 0"_s, 0);
+
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    ASSERT_TRUE(query.exec(u"SELECT n, larga FROM tipos ORDER BY n"_s));
+    std::vector<QVariant> values;
+    long rows = 0;
+    EXPECT_EQ(connection.engine()->fetchAll(query, values, rows, nullptr), SqlEngine::FetchOutcome::Left);
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(1).toString(), u"x"_s);
+    // Through the program's reading: the recordset holds every row.
+    AdoRecordsetPtr all = connection.execute(u"SELECT t FROM tipos WHERE n = 599"_s);
+    ASSERT_FALSE(all->eof());
+    EXPECT_EQ(all->value(0).toString(), u"Añatuya 𝄞 599"_s);
+}
+
 // The SQLite ODBC driver on a file of the test's own, named by a data source of its own.
 class OdbcOnSqlite : public ::testing::Test
 {
@@ -295,6 +370,28 @@ TEST_F(OdbcOnSqlite, TheDataSourceIsToldAsSqliteAndTakesTheProgramsStatements)
     EXPECT_EQ(
         failureOf(connection, u"INSERT INTO TA_CONFIGURACION (CLAVE) VALUES ('TopConsArt')"_s).nativeError,
         NativeError::DuplicateKey);
+}
+
+TEST_F(OdbcOnSqlite, RowsReadInBlocksAreTheRowsTheDriverGives)
+{
+    {
+        QSqlQuery query(QSqlDatabase::database(u"odbc_sqlite_setup"_s));
+        ASSERT_TRUE(query.exec(u"CREATE TABLE tipos (n INTEGER, d NUMERIC(18,2), t VARCHAR(20), fecha DATE, "
+                               u"hora DATETIME)"_s));
+        for (int i = 1; i <= 300; ++i) {
+            query.prepare(u"INSERT INTO tipos VALUES (?, ?, ?, ?, ?)"_s);
+            query.addBindValue(i);
+            query.addBindValue(i * 1.25);
+            query.addBindValue(i % 7 == 0 ? QVariant(QMetaType::fromType<QString>())
+                                          : QVariant(u"Añatuya "_s + QString::number(i)));
+            query.addBindValue(u"2024-02-%1"_s.arg(i % 28 + 1, 2, 10, QChar(u'0')));
+            query.addBindValue(u"2024-02-01 10:11:12"_s);
+            ASSERT_TRUE(query.exec()) << qPrintable(query.lastError().text());
+        }
+    }
+    AdoConnection connection;
+    connection.open(u"Provider=MSDASQL;DSN="_s + m_dsn + u";UID=U;PWD=p;"_s);
+    expectBlocksReadAsTheDriverReads(connection, u"SELECT n, d, t, fecha, hora FROM tipos ORDER BY n"_s, 300);
 }
 
 // The program's statements on the demo's files through the SQLite ODBC driver, as the native engine
