@@ -437,7 +437,8 @@ void AdoConnection::run(const QString& statement, Result* result, long* recordsA
         do {
             if (query.isSelect()) {
                 AdoError unread;
-                if (result && !result->hasRows && query.record().count() > 0 && !fetch(query, *result, &unread)) {
+                if (result && !result->hasRows && query.record().count() > 0 &&
+                    !fetch(query, *result, &unread)) {
                     m_errors.append(spelledAsWritten(unread, statement));
                     failed = true;
                 }
@@ -502,9 +503,11 @@ bool AdoConnection::fetch(QSqlQuery& query, Result& result, AdoError* error) con
         break;
     }
     if (!dateColumns.empty()) {
-        for (std::size_t start = 0; start < result.values.size(); start += static_cast<std::size_t>(columns)) {
+        for (std::size_t start = 0; start < result.values.size();
+             start += static_cast<std::size_t>(columns)) {
             for (int i : dateColumns)
-                result.values[start + static_cast<std::size_t>(i)] = dateValue(result.values[start + static_cast<std::size_t>(i)]);
+                result.values[start + static_cast<std::size_t>(i)] =
+                    dateValue(result.values[start + static_cast<std::size_t>(i)]);
         }
     }
     return true;

@@ -713,11 +713,12 @@ std::optional<QVariant> boundValue(const BoundColumn& column, SQLULEN row)
 } // namespace
 
 SqlEngine::FetchOutcome OdbcEngine::fetchAll(QSqlQuery& query, std::vector<QVariant>& values, long& rows,
-                                            AdoError* error) const
+                                             AdoError* error) const
 {
+    // SQLite keeps a text longer than its column's declared size, which would not fit the buffer.
     SQLHSTMT statement = query.result() ? odbcHandle(query.result()->handle()) : nullptr;
-    if (!statement || !query.isActive() || !query.isForwardOnly() || query.at() != QSql::BeforeFirstRow ||
-        query.numericalPrecisionPolicy() != QSql::LowPrecisionDouble)
+    if (!statement || m_dbms == Dbms::SQLite || !query.isActive() || !query.isForwardOnly() ||
+        query.at() != QSql::BeforeFirstRow || query.numericalPrecisionPolicy() != QSql::LowPrecisionDouble)
         return FetchOutcome::Left;
     const QSqlRecord record = query.record();
     std::vector<BoundColumn> columns;
@@ -750,8 +751,9 @@ SqlEngine::FetchOutcome OdbcEngine::fetchAll(QSqlQuery& query, std::vector<QVari
     }
     const auto broken = [&](const QString& why) {
         if (error)
-            *error = why.isEmpty() ? mapQueryError(query)
-                                   : AdoError{AdoErrorNumber::Unspecified, u"01004"_s, why, 0, SqlServerSource};
+            *error = why.isEmpty()
+                         ? mapQueryError(query)
+                         : AdoError{AdoErrorNumber::Unspecified, u"01004"_s, why, 0, SqlServerSource};
         unbind();
         return FetchOutcome::Failed;
     };

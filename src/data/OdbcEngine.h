@@ -68,7 +68,7 @@ public:
     /// From the column's ODBC SQL type.
     /// In blocks of rows bound to buffers, one call to the driver a block instead of two or three a
     /// value: texts of a declared size, whole numbers, doubles, dates and times. Any other column
-    /// leaves the result to Qt's driver.
+    /// leaves the result to Qt's driver, and so does SQLite, whose texts may outgrow their size.
     FetchOutcome fetchAll(QSqlQuery& query, std::vector<QVariant>& values, long& rows,
                           AdoError* error) const override;
     int adoType(const QSqlQuery& query, int column) const override;

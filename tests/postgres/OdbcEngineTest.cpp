@@ -1,9 +1,9 @@
 // The ODBC engine through real drivers: psqlODBC on a throwaway PostgreSQL server, the SQLite ODBC
 // driver on a database file, and FreeTDS against loopback ports where no SQL Server answers.
 #include "data/OdbcEngine.h"
-#include "data/SqlEngine.h"
 #include "data/AdoConnection.h"
 #include "data/AdoRecordset.h"
+#include "data/SqlEngine.h"
 #include "demo/DemoDatabase.h"
 #include "support/DemoStatementCorpus.h"
 #include "support/PostgresServer.h"
@@ -108,8 +108,8 @@ void expectBlocksReadAsTheDriverReads(AdoConnection& connection, const QString& 
             SCOPED_TRACE("row " + std::to_string(driverRows) + ", column " + std::to_string(i));
             EXPECT_EQ(values[at].metaType(), expected.metaType()) << values[at].typeName();
             EXPECT_EQ(values[at].isNull(), expected.isNull());
-            EXPECT_EQ(values[at], expected) << qPrintable(values[at].toString()) << " / "
-                                            << qPrintable(expected.toString());
+            EXPECT_EQ(values[at], expected)
+                << qPrintable(values[at].toString()) << " / " << qPrintable(expected.toString());
         }
         ++driverRows;
     }
@@ -262,7 +262,8 @@ TEST_F(OdbcOnPostgres, RowsReadInBlocksAreTheRowsTheDriverGives)
         << qPrintable(error);
     AdoConnection connection;
     connection.open(connectionString());
-    expectBlocksReadAsTheDriverReads(connection, u"SELECT n, g, d, f, t, c, fecha, hora, tm FROM tipos ORDER BY n"_s, 600);
+    expectBlocksReadAsTheDriverReads(
+        connection, u"SELECT n, g, d, f, t, c, fecha, hora, tm FROM tipos ORDER BY n"_s, 600);
     expectBlocksReadAsTheDriverReads(connection, u"SELECT n FROM tipos WHERE n < 0"_s, 0);
 
     QSqlQuery query(connection.database());
@@ -372,26 +373,23 @@ TEST_F(OdbcOnSqlite, TheDataSourceIsToldAsSqliteAndTakesTheProgramsStatements)
         NativeError::DuplicateKey);
 }
 
-TEST_F(OdbcOnSqlite, RowsReadInBlocksAreTheRowsTheDriverGives)
+// SQLite keeps a text longer than its column's declared size: the rows are left to Qt's driver,
+// which reads it whole.
+TEST_F(OdbcOnSqlite, ATextLongerThanItsDeclaredSizeIsReadWhole)
 {
+    const QString larga = QString(u"Añatuya "_s).repeated(40);
     {
         QSqlQuery query(QSqlDatabase::database(u"odbc_sqlite_setup"_s));
-        ASSERT_TRUE(query.exec(u"CREATE TABLE tipos (n INTEGER, d NUMERIC(18,2), t VARCHAR(20), fecha DATE, "
-                               u"hora DATETIME)"_s));
-        for (int i = 1; i <= 300; ++i) {
-            query.prepare(u"INSERT INTO tipos VALUES (?, ?, ?, ?, ?)"_s);
-            query.addBindValue(i);
-            query.addBindValue(i * 1.25);
-            query.addBindValue(i % 7 == 0 ? QVariant(QMetaType::fromType<QString>())
-                                          : QVariant(u"Añatuya "_s + QString::number(i)));
-            query.addBindValue(u"2024-02-%1"_s.arg(i % 28 + 1, 2, 10, QChar(u'0')));
-            query.addBindValue(u"2024-02-01 10:11:12"_s);
-            ASSERT_TRUE(query.exec()) << qPrintable(query.lastError().text());
-        }
+        ASSERT_TRUE(query.exec(u"CREATE TABLE tipos (n INTEGER, t VARCHAR(20))"_s));
+        query.prepare(u"INSERT INTO tipos VALUES (1, ?)"_s);
+        query.addBindValue(larga);
+        ASSERT_TRUE(query.exec()) << qPrintable(query.lastError().text());
     }
     AdoConnection connection;
     connection.open(u"Provider=MSDASQL;DSN="_s + m_dsn + u";UID=U;PWD=p;"_s);
-    expectBlocksReadAsTheDriverReads(connection, u"SELECT n, d, t, fecha, hora FROM tipos ORDER BY n"_s, 300);
+    AdoRecordsetPtr rows = connection.execute(u"SELECT n, t FROM tipos"_s);
+    ASSERT_FALSE(rows->eof());
+    EXPECT_EQ(rows->value(1).toString(), larga);
 }
 
 // The program's statements on the demo's files through the SQLite ODBC driver, as the native engine
