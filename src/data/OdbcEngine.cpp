@@ -731,15 +731,14 @@ SqlEngine::FetchOutcome OdbcEngine::fetchAll(QSqlQuery& query, std::vector<QVari
     // Back to one row a fetch and nothing bound, as Qt's driver reads, whatever happens below.
     const auto unbind = [statement] {
         SQLFreeStmt(statement, SQL_UNBIND);
-        SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN{1}), 0);
+        SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, attributeValue(1), 0);
         SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
     };
     SQLULEN fetched = 0;
-    bool bound = succeeded(SQLSetStmtAttr(statement, SQL_ATTR_ROW_BIND_TYPE,
-                                          reinterpret_cast<SQLPOINTER>(SQLULEN{SQL_BIND_BY_COLUMN}), 0)) &&
-                 succeeded(SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE,
-                                          reinterpret_cast<SQLPOINTER>(RowsPerBlock), 0)) &&
-                 succeeded(SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0));
+    bool bound =
+        succeeded(SQLSetStmtAttr(statement, SQL_ATTR_ROW_BIND_TYPE, attributeValue(SQL_BIND_BY_COLUMN), 0)) &&
+        succeeded(SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, attributeValue(RowsPerBlock), 0)) &&
+        succeeded(SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0));
     for (std::size_t i = 0; bound && i < columns.size(); ++i) {
         BoundColumn& column = columns[i];
         bound = succeeded(SQLBindCol(statement, static_cast<SQLUSMALLINT>(i + 1), column.cType,
