@@ -733,12 +733,15 @@ SqlEngine::FetchOutcome OdbcEngine::fetchAll(QSqlQuery& query, std::vector<QVari
         SQLFreeStmt(statement, SQL_UNBIND);
         SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, attributeValue(1), 0);
         SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+        SQLSetStmtAttr(statement, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
     };
     SQLULEN fetched = 0;
+    std::vector<SQLUSMALLINT> status(RowsPerBlock);
     bool bound =
         succeeded(SQLSetStmtAttr(statement, SQL_ATTR_ROW_BIND_TYPE, attributeValue(SQL_BIND_BY_COLUMN), 0)) &&
         succeeded(SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, attributeValue(RowsPerBlock), 0)) &&
-        succeeded(SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0));
+        succeeded(SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0)) &&
+        succeeded(SQLSetStmtAttr(statement, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0));
     for (std::size_t i = 0; bound && i < columns.size(); ++i) {
         BoundColumn& column = columns[i];
         bound = succeeded(SQLBindCol(statement, static_cast<SQLUSMALLINT>(i + 1), column.cType,
@@ -748,26 +751,31 @@ SqlEngine::FetchOutcome OdbcEngine::fetchAll(QSqlQuery& query, std::vector<QVari
         unbind();
         return FetchOutcome::Left;
     }
-    const auto broken = [&](const QString& why) {
+    const auto broken = [&](const QString& state, const QString& why) {
         if (error)
-            *error = why.isEmpty()
-                         ? mapQueryError(query)
-                         : AdoError{AdoErrorNumber::Unspecified, u"01004"_s, why, 0, SqlServerSource};
+            *error = why.isEmpty() ? mapQueryError(query)
+                                   : AdoError{AdoErrorNumber::Unspecified, state, why, 0, SqlServerSource};
         unbind();
         return FetchOutcome::Failed;
     };
+    // A driver that left the count untouched would have its rows taken for none.
+    constexpr SQLULEN Untold = ~SQLULEN{0};
     for (;;) {
-        fetched = 0;
+        fetched = Untold;
         const SQLRETURN r = SQLFetch(statement);
         if (r == SQL_NO_DATA)
             break;
         if (!succeeded(r))
-            return broken({});
+            return broken({}, {});
+        if (fetched == Untold || fetched > RowsPerBlock)
+            return broken(u"HY000"_s, u"The ODBC driver did not tell how many rows it fetched."_s);
         for (SQLULEN row = 0; row < fetched; ++row) {
+            if (status[row] == SQL_ROW_ERROR)
+                return broken({}, {});
             for (const BoundColumn& column : columns) {
                 std::optional<QVariant> value = boundValue(column, row);
                 if (!value)
-                    return broken(u"String data, right truncation"_s);
+                    return broken(u"01004"_s, u"String data, right truncation"_s);
                 values.push_back(std::move(*value));
             }
             ++rows;
