@@ -261,29 +261,31 @@ void AdoConnection::executeScript(const QStringList& statements, std::vector<lon
             break;
         texts.append(translated.front());
     }
-    if (texts.size() != statements.size()) {
-        // A statement the engine runs as several, or refuses: one by one.
-        for (const QString& statement : statements) {
-            long affected = 0;
-            run(statement, nullptr, &affected);
-            recordsAffected.push_back(affected);
+    if (!statements.isEmpty() && texts.size() == statements.size()) {
+        QSqlDatabase db = usableDatabase(nullptr);
+        AdoError error;
+        const std::optional<bool> ran = m_engine->execScript(db, texts, recordsAffected, &error);
+        if (ran) {
+            if (m_tracer) {
+                for (const QString& statement : statements)
+                    m_tracer(statement);
+            }
+            if (*ran)
+                return;
+            const std::size_t failed =
+                std::min(recordsAffected.size(), static_cast<std::size_t>(statements.size() - 1));
+            recordsAffected.resize(failed);
+            m_errors.append(spelledAsWritten(error, statements[static_cast<qsizetype>(failed)]));
+            raise(m_errors.front());
         }
-        return;
     }
-    if (statements.isEmpty())
-        return;
-    QSqlDatabase db = usableDatabase(&statements.front());
-    if (m_tracer) {
-        for (qsizetype i = 1; i < statements.size(); ++i)
-            m_tracer(statements[i]);
-    }
-    AdoError error;
-    if (!m_engine->execScript(db, texts, recordsAffected, &error)) {
-        const std::size_t failed =
-            std::min(recordsAffected.size(), static_cast<std::size_t>(statements.size() - 1));
-        recordsAffected.resize(failed);
-        m_errors.append(spelledAsWritten(error, statements[static_cast<qsizetype>(failed)]));
-        raise(m_errors.front());
+    // An engine that takes one statement at a time, a statement it runs as several or refuses, or a
+    // text the server could not parse (nothing of it ran): one by one.
+    recordsAffected.clear();
+    for (const QString& statement : statements) {
+        long affected = 0;
+        run(statement, nullptr, &affected);
+        recordsAffected.push_back(affected);
     }
 }
 

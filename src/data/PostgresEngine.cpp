@@ -283,8 +283,8 @@ bool PostgresEngine::exec(QSqlQuery& query, const QString& statement) const
     return query.exec(statement);
 }
 
-bool PostgresEngine::execScript(QSqlDatabase& db, const QStringList& texts, std::vector<long>& affected,
-                                AdoError* error) const
+std::optional<bool> PostgresEngine::execScript(QSqlDatabase& db, const QStringList& texts,
+                                               std::vector<long>& affected, AdoError* error) const
 {
     affected.clear();
     const bool begin = m_beginPending.remove(db.driver());
@@ -298,7 +298,7 @@ bool PostgresEngine::execScript(QSqlDatabase& db, const QStringList& texts, std:
         if (begin || query.lastError().nativeErrorCode() == u"42601") {
             if (begin)
                 m_beginPending.insert(db.driver());
-            return SqlEngine::execScript(db, texts, affected, error);
+            return std::nullopt;
         }
         if (error)
             *error = mapQueryError(query);

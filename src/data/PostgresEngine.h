@@ -35,8 +35,8 @@ public:
     bool exec(QSqlQuery& query, const QString& statement) const override;
     /// The texts go in one, after the BEGIN held back when there is one: the server runs them in
     /// order and stops at the first that fails, which the rest of the transaction then cannot pass.
-    bool execScript(QSqlDatabase& db, const QStringList& texts, std::vector<long>& affected,
-                    AdoError* error) const override;
+    std::optional<bool> execScript(QSqlDatabase& db, const QStringList& texts, std::vector<long>& affected,
+                                   AdoError* error) const override;
     bool sendPending(QSqlDatabase& db, AdoError* error) const override;
     /// The session's statement_timeout: a statement running, or waiting for a lock, past it is
     /// cancelled by the server and fails as ADO's time-out.

@@ -111,31 +111,10 @@ bool SqlEngine::exec(QSqlQuery& query, const QString& statement) const
     return query.exec(statement);
 }
 
-bool SqlEngine::execScript(QSqlDatabase& db, const QStringList& texts, std::vector<long>& affected,
-                           AdoError* error) const
+std::optional<bool> SqlEngine::execScript(QSqlDatabase&, const QStringList&, std::vector<long>&,
+                                          AdoError*) const
 {
-    affected.clear();
-    for (const QString& text : texts) {
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        if (!exec(query, text)) {
-            if (error)
-                *error = mapQueryError(query);
-            return false;
-        }
-        long rows = 0;
-        do {
-            if (!query.isSelect() && query.numRowsAffected() > 0)
-                rows += query.numRowsAffected();
-        } while (query.nextResult());
-        if (query.lastError().isValid()) {
-            if (error)
-                *error = mapError(query.lastError());
-            return false;
-        }
-        affected.push_back(rows);
-    }
-    return true;
+    return std::nullopt;
 }
 
 SqlEngine::FetchOutcome SqlEngine::fetchAll(QSqlQuery&, std::vector<QVariant>&, long&, AdoError*) const

@@ -58,12 +58,13 @@ public:
     /// Runs one statement of translate() on `query`'s connection; a failure is in
     /// query.lastError(). The default executes it as it stands.
     virtual bool exec(QSqlQuery& query, const QString& statement) const;
-    /// Runs texts of translate(), one per program statement, in order and up to the first that fails;
-    /// `affected` receives the rows each changed. False with `error` when one failed: `affected` then
-    /// holds the counts of those before it. The default runs them one by one; an engine whose server
-    /// takes several statements in one text sends them so, one round trip for all.
-    virtual bool execScript(QSqlDatabase& db, const QStringList& texts, std::vector<long>& affected,
-                            AdoError* error) const;
+    /// Sends texts of translate(), one per program statement, in one text where the engine's server
+    /// takes several statements so (one round trip for all), which runs them in order up to the first
+    /// that fails: true with the rows each changed in `affected`, or false with `error` and the counts
+    /// of those before the failed one. Nullopt when nothing ran and they are to go one by one, which
+    /// the default always answers.
+    virtual std::optional<bool> execScript(QSqlDatabase& db, const QStringList& texts,
+                                           std::vector<long>& affected, AdoError* error) const;
     /// Sends what the engine holds back for `db` (a BEGIN waiting for the transaction's first
     /// statement) before the connection is used other than through exec(); false with `error`
     /// when that failed. The default holds nothing back.
