@@ -7,6 +7,7 @@
 #include "data/DB_Dll.h"
 #include "data/DataGlobals.h"
 #include "data/ErrorLog.h"
+#include "data/PostgresEngine.h"
 #include "zimbrel2/ClsUtiles.h"
 #include "zimbrel2/ClsUtilesGui.h"
 #include "zimbrel2/MessageBoxStyle.h"
@@ -43,8 +44,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int PuertoPredeterminado = 1433;
-// The port a PostgreSQL server form without one is reached on.
-constexpr int PuertoPostgres = 5432;
 constexpr long FileNotFound = 53;
 constexpr long PathFileAccessError = 75;
 
@@ -271,7 +270,7 @@ QString frmAcceso::ServidorElegido() const
         return folder.isEmpty() ? server : folder;
     }
     if (m_cboPlataformaDB->currentIndex() == PostgreSQL && !server.isEmpty() &&
-        !server.startsWith(u"pg://"_s, Qt::CaseInsensitive))
+        !PostgresEngine::isServerForm(server))
         return u"pg://"_s + server;
     return server;
 }
@@ -329,7 +328,7 @@ void frmAcceso::AsignarDatosBase()
         return;
     QString server = m_servidorBase.trimmed();
     QString port = QString::number(PuertoPredeterminado);
-    const bool postgres = server.startsWith(u"pg://"_s, Qt::CaseInsensitive);
+    const bool postgres = PostgresEngine::isServerForm(server);
     const qsizetype colon = ArchivoBases::PosicionPuerto(server);
     if (colon >= 0) {
         port = server.mid(colon + 1).trimmed();
@@ -338,7 +337,7 @@ void frmAcceso::AsignarDatosBase()
         if (!postgres)
             server = server.left(colon).toUpper().trimmed();
     } else if (postgres) {
-        port = QString::number(PuertoPostgres);
+        port = QString::number(PostgresEngine::DefaultPort);
     }
     m_txtServidor->setText(server);
     m_txtDbName->setText(m_dbNameBase);

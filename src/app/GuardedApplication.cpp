@@ -9,9 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The runtime's "Internal error", as TrappedRoutine reports a failure that is none of its own.
-constexpr long InternalError = 51;
-
 // The object the failing event was for, as the log names it: its object name, else its class.
 struct Lugar
 {
@@ -40,9 +37,11 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event)
     } catch (const RuntimeError& failure) {
         ReportaErrorNoAtrapado(failure, lugar.texto());
     } catch (const std::exception& failure) {
-        ReportaErrorNoAtrapado(RuntimeError(InternalError, QString::fromUtf8(failure.what())), lugar.texto());
+        ReportaErrorNoAtrapado(RuntimeError(RuntimeError::InternalError, QString::fromUtf8(failure.what())),
+                               lugar.texto());
     } catch (...) {
-        ReportaErrorNoAtrapado(RuntimeError(InternalError, u"Excepción desconocida"_s), lugar.texto());
+        ReportaErrorNoAtrapado(RuntimeError(RuntimeError::InternalError, u"Excepción desconocida"_s),
+                               lugar.texto());
     }
     return false;
 }

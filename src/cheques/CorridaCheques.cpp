@@ -2,6 +2,7 @@
 
 #include "app/ErrorReporting.h"
 #include "cheques/BloqueoPuesto.h"
+#include "cheques/NumeroCheque.h"
 #include "cheques/PendientesImpresion.h"
 #include "cheques/SentenciasCheques.h"
 #include "data/DB_Dll.h"
@@ -16,6 +17,13 @@ namespace {
 
 const QString Titulo = u"Aviso al Operador!"_s;
 const QString NingunoNumerado = u"\r\nNo se numero ningun cheque."_s;
+
+// The run ends without numbering or printing what was asked, for `motivo`.
+void termina(ResultadoGeneracion& resultado, const QString& motivo)
+{
+    resultado.fallo = true;
+    resultado.motivo = motivo;
+}
 
 int avisa(const QString& texto, int estilo = MsgStyle::Exclamation)
 {
@@ -40,10 +48,9 @@ QString CorridaCheques::formula(const QString& puestoUsuario, const QString& cue
         return f;
     QStringList uno;
     for (const QString& cheque : cheques) {
-        const qsizetype guion = cheque.indexOf(u'-');
-        uno << u"({AUX_IMPRESION.SERIE}='"_s + SqlTextBody(cheque.left(guion)) +
-                   u"' AND {AUX_IMPRESION.NUMERO}="_s + QString::number(cheque.mid(guion + 1).toLongLong()) +
-                   u")"_s;
+        const auto [serie, numero] = NumeroCheque::partes(cheque);
+        uno << u"({AUX_IMPRESION.SERIE}='"_s + SqlTextBody(serie) + u"' AND {AUX_IMPRESION.NUMERO}="_s +
+                   QString::number(numero) + u")"_s;
     }
     return f + u" AND ("_s + uno.join(u" OR "_s) + u")"_s;
 }
@@ -59,8 +66,7 @@ bool CorridaCheques::cuentasDeLaCorrida(const PedidoCorrida& pedido, ResultadoGe
               fila[ColumnaCheque::ALaOrden].trimmed() + u") es de la cuenta "_s + suya +
               u" y se estan numerando cheques de la cuenta "_s + cuenta +
               u".\r\nCargue los cheques de la cuenta "_s + cuenta + u" antes de grabar."_s + NingunoNumerado);
-        resultado.fallo = true;
-        resultado.motivo = u"hay cheques marcados de la cuenta "_s + suya + u", no de "_s + cuenta;
+        termina(resultado, u"hay cheques marcados de la cuenta "_s + suya + u", no de "_s + cuenta);
         return false;
     }
     return true;
@@ -77,8 +83,7 @@ bool CorridaCheques::resuelvePendientes(const PedidoCorrida& corrida, ResultadoG
     } catch (const RuntimeError& falla) {
         avisa(u"No se puede leer el registro de cheques pendientes de impresion ("_s +
               SentenciasCheques::Pendientes::Tabla + u"): "_s + falla.description() + NingunoNumerado);
-        resultado.fallo = true;
-        resultado.motivo = u"no se pudo leer el registro de cheques pendientes: "_s + falla.description();
+        termina(resultado, u"no se pudo leer el registro de cheques pendientes: "_s + falla.description());
         return false;
     }
     // A reprint of some of them is how they get printed: only the others are asked about.
@@ -105,9 +110,8 @@ bool CorridaCheques::resuelvePendientes(const PedidoCorrida& corrida, ResultadoG
         const QStringList faltan = imprime(pedido, pendientes, false);
         if (faltan.isEmpty())
             return true;
-        resultado.fallo = true;
         resultado.noImpresos = faltan;
-        resultado.motivo = u"quedan pendientes de impresion "_s + PendientesImpresion::describe(faltan);
+        termina(resultado, u"quedan pendientes de impresion "_s + PendientesImpresion::describe(faltan));
         return false;
     }
     if (respuesta == MsgAnswer::No &&
@@ -119,8 +123,7 @@ bool CorridaCheques::resuelvePendientes(const PedidoCorrida& corrida, ResultadoG
             registro.borra(pendientes);
         } catch (const RuntimeError& falla) {
             avisa(u"No se pudo registrar la anulacion: "_s + falla.description() + NingunoNumerado);
-            resultado.fallo = true;
-            resultado.motivo = u"no se pudo registrar la anulacion: "_s + falla.description();
+            termina(resultado, u"no se pudo registrar la anulacion: "_s + falla.description());
             return false;
         }
         QString proceso = u"ACTUALIZAR DATOS"_s;
@@ -129,9 +132,8 @@ bool CorridaCheques::resuelvePendientes(const PedidoCorrida& corrida, ResultadoG
                           pedido.idBanco + u": "_s + lista);
         return true;
     }
-    resultado.fallo = true;
     resultado.noImpresos = pendientes;
-    resultado.motivo = u"quedan pendientes de impresion "_s + lista;
+    termina(resultado, u"quedan pendientes de impresion "_s + lista);
     return false;
 }
 
@@ -202,14 +204,12 @@ ResultadoGeneracion CorridaCheques::ejecuta(PedidoCorrida& pedido)
     case BloqueoPuesto::Resultado::Ocupado:
         avisa(u"Ya se estan generando cheques en este puesto con la clave "_s + g.puestoUsuario +
               u".\r\nEspere a que esa corrida termine; no se numero ningun cheque."_s);
-        resultado.fallo = true;
-        resultado.motivo = u"otra corrida de la clave "_s + g.puestoUsuario + u" esta en curso"_s;
+        termina(resultado, u"otra corrida de la clave "_s + g.puestoUsuario + u" esta en curso"_s);
         return resultado;
     case BloqueoPuesto::Resultado::SinArchivo:
         avisa(u"No se pudo reservar la corrida del puesto "_s + g.puestoUsuario + u" ("_s + bloqueo.error() +
               u")."_s + NingunoNumerado);
-        resultado.fallo = true;
-        resultado.motivo = u"no se pudo reservar la corrida: "_s + bloqueo.error();
+        termina(resultado, u"no se pudo reservar la corrida: "_s + bloqueo.error());
         return resultado;
     }
 
@@ -230,9 +230,7 @@ ResultadoGeneracion CorridaCheques::ejecuta(PedidoCorrida& pedido)
     }
     resultado.noImpresos = imprime(g, resultado.numerados, true);
     resultado.impresos = static_cast<int>(resultado.numerados.size() - resultado.noImpresos.size());
-    if (!resultado.noImpresos.isEmpty()) {
-        resultado.fallo = true;
-        resultado.motivo = u"no se imprimieron "_s + PendientesImpresion::describe(resultado.noImpresos);
-    }
+    if (!resultado.noImpresos.isEmpty())
+        termina(resultado, u"no se imprimieron "_s + PendientesImpresion::describe(resultado.noImpresos));
     return resultado;
 }

@@ -52,10 +52,7 @@ void FrmTalonex::CmdGrabar_Click()
         cnn.beginTrans();
         QString sql = u"Delete ta_configuracion where clave like 'RptFCh_%'"_s;
         long afectadas = 0;
-        db.EjecutaConsultaSQL(sql, afectadas);
-        // The delete fails silently: its failure is read from the connection's errors.
-        if (!cnn.errors().isEmpty())
-            throw cnn.errors().front().toRuntimeError();
+        db.EjecutaConFalla(sql, afectadas);
         for (size_t i = 0; i < m_txtBanco1.size(); ++i) {
             const QString cuenta = m_txtBanco1[i]->text().trimmed();
             GrabaCfgEstricta(u"RptFCh_"_s + cuenta, cuenta, m_txtUbicacion[i]->text(), false, u"DATOS"_s,

@@ -36,24 +36,24 @@ GeneracionCheques::GeneracionCheques(DB_Dll& db, ProgresoGeneracion& progreso)
 
 long GeneracionCheques::ejecuta(QString sentencia)
 {
-    // The server's own words reach the operator and AUX_ERR: a truncation names its column.
+    // The server's own words reach the operator: a truncation names its column.
     long n = -1;
     try {
         m_db.EjecutaConFalla(sentencia, n);
     } catch (const RuntimeError& error) {
-        m_fallida = {sentencia, error.number(), error.description()};
         throw RuntimeError(error.number(), error.description(), u"ACTUALIZAR DATOS"_s);
     }
     return n;
 }
 
-void GeneracionCheques::ejecutaLote(QStringList sentencias, std::vector<long>& filas)
+void GeneracionCheques::ejecutaLote(const QStringList& sentencias, std::vector<long>& filas)
 {
-    const QStringList escritas = sentencias;
+    // The data layer rewrites what it sends; AUX_ERR gets the statement as it was written.
+    QStringList enviadas = sentencias;
     try {
-        m_db.EjecutaLoteConFalla(sentencias, filas);
+        m_db.EjecutaLoteConFalla(enviadas, filas);
     } catch (const RuntimeError& error) {
-        m_fallida = {escritas.value(static_cast<qsizetype>(filas.size())), error.number(),
+        m_fallida = {sentencias.value(static_cast<qsizetype>(filas.size())), error.number(),
                      error.description()};
         throw RuntimeError(error.number(), error.description(), u"ACTUALIZAR DATOS"_s);
     }

@@ -104,7 +104,7 @@ private:
     long ejecuta(QString sentencia);
     /// Runs the statements of one cheque's transaction together (one round trip where the server
     /// takes them so); the rows each changed, up to the failed one, are in `filas` when it raises.
-    void ejecutaLote(QStringList sentencias, std::vector<long>& filas);
+    void ejecutaLote(const QStringList& sentencias, std::vector<long>& filas);
     /// Writes the last failed statement to AUX_ERR.
     void registraFalla();
     bool importesEscribibles(const std::vector<ChequeFila*>& filas);

@@ -7,6 +7,12 @@ QString compone(const QString& serie, qint64 numero)
     return serie + QLatin1Char('-') + QString::number(numero);
 }
 
+std::pair<QString, qint64> partes(const QString& cheque)
+{
+    const qsizetype guion = cheque.indexOf(u'-');
+    return {cheque.left(guion), cheque.mid(guion + 1).toLongLong()};
+}
+
 QString columnaNumero(const QString& nroComprobante)
 {
     const QString parte = nroComprobante.mid(2).trimmed();

@@ -1,5 +1,6 @@
 #include "cheques/PendientesImpresion.h"
 
+#include "cheques/NumeroCheque.h"
 #include "cheques/SentenciasCheques.h"
 #include "data/AdoRecordset.h"
 #include "data/DB_Dll.h"
@@ -15,11 +16,7 @@ namespace {
 
 constexpr qsizetype PorSentencia = 200;
 
-std::pair<QString, qint64> partes(const QString& cheque)
-{
-    const qsizetype guion = cheque.indexOf(u'-');
-    return {cheque.left(guion), cheque.mid(guion + 1).toLongLong()};
-}
+using NumeroCheque::partes;
 
 } // namespace
 

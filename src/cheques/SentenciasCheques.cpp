@@ -211,7 +211,7 @@ QString inserta(const QString& puestoUsuario, const QString& cuenta, const QStri
 QString lee(const QString& puestoUsuario, const QString& cuenta)
 {
     return u"SELECT CHEQUE FROM "_s + Tabla + u" WHERE USUARIO = "_s + texto(puestoUsuario.trimmed()) +
-           u" AND CUENTA = "_s + texto(cuenta.trimmed()) + u" ORDER BY FECHA, CHEQUE"_s;
+           u" AND CUENTA = "_s + texto(cuenta.trimmed());
 }
 
 QString borra(const QString& puestoUsuario, const QString& cuenta, const QStringList& cheques)

@@ -20,7 +20,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Source = u"Microsoft OLE DB Provider for SQL Server"_s;
-constexpr int DefaultPort = 5432;
 
 AdoError adoError(long number, const QString& state, long native, const QString& description)
 {

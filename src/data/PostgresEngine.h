@@ -15,6 +15,8 @@ class PostgresEngine : public SqlEngine
 public:
     /// Whether a connection string's server is this engine's form ("pg://...").
     static bool isServerForm(const QString& server);
+    /// The port of a server form that names none.
+    static constexpr int DefaultPort = 5432;
 
     QString name() const override;
     QString driverName() const override;

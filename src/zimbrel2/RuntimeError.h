@@ -13,6 +13,9 @@ class RuntimeError : public std::exception
 public:
     /// "Invalid procedure call or argument": the failure a wrong length or position gives.
     static constexpr long InvalidArgument = 5;
+    /// "Internal error": what a failure that is none of the program's own (a C++ exception) is
+    /// reported as.
+    static constexpr long InternalError = 51;
     /// A common dialog was cancelled while it was told to cancel with an error.
     static constexpr long CancelSelected = 32755;
 

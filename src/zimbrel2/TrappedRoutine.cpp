@@ -8,14 +8,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The runtime's "Internal error": what a failure that is not one of ours is reported as, so that no
-// exception escapes a routine that traps its failures.
-constexpr long InternalError = 51;
-
-} // namespace
-
 TrappedRoutine::TrappedRoutine(ErrorReporter reporter) : m_reporter(std::move(reporter)) {}
 
 bool TrappedRoutine::step(const std::function<void()>& body)
@@ -41,7 +33,7 @@ TrappedRoutine::Outcome TrappedRoutine::run(const std::function<void()>& body, c
         } catch (const RuntimeError& e) {
             error = e;
         } catch (const std::exception& e) {
-            error = RuntimeError(InternalError, QString::fromUtf8(e.what()), u"Talonex"_s);
+            error = RuntimeError(RuntimeError::InternalError, QString::fromUtf8(e.what()), u"Talonex"_s);
         }
         if (failure)
             *failure = error;
