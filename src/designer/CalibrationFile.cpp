@@ -26,19 +26,20 @@ QString CalibrationFile::withPrinter(const QString& text, const QString& printer
     }
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    lines.append(u"impresora \""_s + QString(printer).replace(u"\""_s, u"\"\""_s) + u"\" x="_s +
-                 LayoutDocument::number(x) + u" y="_s + LayoutDocument::number(y));
+    lines.append(u"impresora "_s + LayoutDocument::inQuotes(printer) + u" x="_s + LayoutDocument::number(x) +
+                 u" y="_s + LayoutDocument::number(y));
     lines.append(QString());
     return lines.join(u'\n');
 }
 
-bool CalibrationFile::write(const QString& path, const QString& printer, double x, double y, QString* why)
+bool CalibrationFile::write(const QString& from, const QString& path, const QString& printer, double x,
+                            double y, QString* why)
 {
     QString text;
-    QFile current(path);
+    QFile current(from);
     if (current.exists()) {
         if (!current.open(QIODevice::ReadOnly)) {
-            *why = u"No se puede leer \""_s + path + u"\": "_s + current.errorString();
+            *why = u"No se puede leer \""_s + from + u"\": "_s + current.errorString();
             return false;
         }
         text = QString::fromUtf8(current.readAll());

@@ -139,6 +139,17 @@ void DesignerCanvas::setSelection(const QList<int>& items)
     Q_EMIT selectionChanged();
 }
 
+QList<int> DesignerCanvas::overflowLines() const
+{
+    // Every position shows the same row: each item once.
+    QList<int> lines;
+    for (const TextOverflow& overflow : m_preview.overflows) {
+        if (!lines.contains(overflow.line))
+            lines.append(overflow.line);
+    }
+    return lines;
+}
+
 QString DesignerCanvas::overflowMessage() const
 {
     if (!m_preview.error.isEmpty())
@@ -146,12 +157,7 @@ QString DesignerCanvas::overflowMessage() const
     if (m_preview.overflows.empty())
         return {};
     QString text = m_preview.overflows.front().message;
-    // Every position shows the same row: count each item once.
-    QList<int> lines;
-    for (const TextOverflow& overflow : m_preview.overflows) {
-        if (!lines.contains(overflow.line))
-            lines.append(overflow.line);
-    }
+    const QList<int> lines = overflowLines();
     if (lines.size() > 1)
         text += u" (y otros "_s + QString::number(lines.size() - 1) + u" textos que no caben)"_s;
     return text;
@@ -354,10 +360,15 @@ void DesignerCanvas::mouseMoveEvent(QMouseEvent* event)
     case Drag::Handle:
         dragHandle(QPointF(snap(mm.x(), free), snap(mm.y(), free)));
         return;
-    case Drag::Band:
+    case Drag::Band: {
+        // Only what the band covered or covers now is painted again, not the whole sheet.
+        const QRectF before = QRectF(m_bandStart, m_bandEnd).normalized();
         m_bandEnd = at;
-        update();
+        update(before.united(QRectF(m_bandStart, m_bandEnd).normalized())
+                   .toAlignedRect()
+                   .adjusted(-2, -2, 2, 2));
         return;
+    }
     case Drag::None:
         QWidget::mouseMoveEvent(event);
     }
@@ -532,13 +543,12 @@ void DesignerCanvas::paintEvent(QPaintEvent* event)
 
     // Texts that do not fit, in every position.
     painter.setPen(QPen(OverflowColour, 2));
-    for (const TextOverflow& overflow : m_preview.overflows) {
-        for (int i = 0; i < static_cast<int>(layout.items.size()); ++i) {
-            if (layout.items[static_cast<std::size_t>(i)].line != overflow.line)
-                continue;
-            for (int p = 0; p < layout.perSheet; ++p)
-                painter.drawRect(widgetRect(extent(i), p).adjusted(-1, -1, 1, 1));
-        }
+    const QList<int> overflowing = overflowLines();
+    for (int i = 0; i < static_cast<int>(layout.items.size()); ++i) {
+        if (!overflowing.contains(layout.items[static_cast<std::size_t>(i)].line))
+            continue;
+        for (int p = 0; p < layout.perSheet; ++p)
+            painter.drawRect(widgetRect(extent(i), p).adjusted(-1, -1, 1, 1));
     }
 
     // The selection and, for one item, its handles.

@@ -53,6 +53,8 @@ public:
     const PreviewPage& preview() const { return m_preview; }
     /// The texts that do not fit, for the status bar; empty when all fit.
     QString overflowMessage() const;
+    /// The layout lines of the items whose text does not fit, each once.
+    QList<int> overflowLines() const;
 
     QSize sizeHint() const override;
 

@@ -39,6 +39,14 @@ namespace {
 
 const QString Titulo = u"Diseñador de cheques"_s;
 const QString CalibrationReport = u"CALIBRACION.rpt"_s;
+const QString ImageFilter = u"Imágenes (*.png;*.jpg;*.jpeg)|*.png;*.jpg;*.jpeg"_s;
+
+// An image as a report names it: by its name alone when it is in the report's folder.
+QString asNamedByReport(const QString& file, const QString& reportFolder)
+{
+    const QFileInfo info(file);
+    return info.absolutePath() == reportFolder ? info.fileName() : file;
+}
 
 // Where a new item is put, in millimetres from the cheque's corner.
 constexpr double NewX = 10;
@@ -291,8 +299,7 @@ void DesignerWindow::addItem(const QString& kind)
             operatorDialogs().inputBox(u"Texto que se imprime:"_s, Titulo, QString());
         if (!text || text->isEmpty())
             return;
-        line =
-            u"texto       \""_s + QString(*text).replace(u"\""_s, u"\"\""_s) + u"\" x="_s + x + u" y="_s + y;
+        line = u"texto       "_s + LayoutDocument::inQuotes(*text) + u" x="_s + x + u" y="_s + y;
     } else if (kind == u"formula"_s) {
         const std::optional<QString> name =
             operatorDialogs().inputBox(u"Nombre de la fórmula (letras, cifras y _):"_s, Titulo, u"Lugar"_s);
@@ -312,12 +319,11 @@ void DesignerWindow::addItem(const QString& kind)
     } else if (kind == u"recuadro"_s) {
         line = u"recuadro    x="_s + x + u" y="_s + y + u" ancho=40 alto=10 grosor=0.3"_s;
     } else {
-        const std::optional<QString> file = operatorDialogs().openFileName(
-            u"Imagen"_s, u"Imágenes (*.png;*.jpg;*.jpeg)|*.png;*.jpg;*.jpeg"_s, m_document.folder());
+        const std::optional<QString> file =
+            operatorDialogs().openFileName(u"Imagen"_s, ImageFilter, m_document.folder());
         if (!file)
             return;
-        const QString relative =
-            QFileInfo(*file).absolutePath() == m_document.folder() ? QFileInfo(*file).fileName() : *file;
+        const QString relative = asNamedByReport(*file, m_document.folder());
         line = u"imagen      "_s + LayoutDocument::quoted(relative) + u" x="_s + x + u" y="_s + y +
                u" ancho=20 alto=20"_s;
     }
@@ -335,8 +341,8 @@ void DesignerWindow::addBackground()
 {
     if (!m_document.isOpen())
         return;
-    const std::optional<QString> file = operatorDialogs().openFileName(
-        u"Cheque escaneado"_s, u"Imágenes (*.png;*.jpg;*.jpeg)|*.png;*.jpg;*.jpeg"_s, m_document.folder());
+    const std::optional<QString> file =
+        operatorDialogs().openFileName(u"Cheque escaneado"_s, ImageFilter, m_document.folder());
     if (!file)
         return;
     const QImage scan(*file);
@@ -364,8 +370,7 @@ void DesignerWindow::addBackground()
         size.scale(cheque, Qt::KeepAspectRatio);
         note = u" La imagen es más grande que el cheque: se muestra reducida."_s;
     }
-    const QString relative =
-        QFileInfo(*file).absolutePath() == m_document.folder() ? QFileInfo(*file).fileName() : *file;
+    const QString relative = asNamedByReport(*file, m_document.folder());
     QString why;
     const int item =
         m_document.addLine(u"imagen      "_s + LayoutDocument::quoted(relative) + u" x=0 y=0 ancho="_s +
@@ -512,9 +517,11 @@ bool DesignerWindow::calibrate(const QString& printer)
                 MsgStyle::Exclamation, Titulo);
             return false;
         }
-        const QString path = ProgramInfo::writablePath(QString::fromUtf16(PrinterCalibration::FileName));
+        // The file the program reads now, with this printer's line, where it will read it from now on.
+        const QString file = QString::fromUtf16(PrinterCalibration::FileName);
+        const QString path = ProgramInfo::writablePath(file);
         QString why;
-        if (!CalibrationFile::write(path, name, *x, *y, &why)) {
+        if (!CalibrationFile::write(ProgramInfo::readablePath(file), path, name, *x, *y, &why)) {
             operatorDialogs().messageBox(why, MsgStyle::Exclamation, Titulo);
             return false;
         }

@@ -162,6 +162,11 @@ QString LayoutDocument::quoted(const QString& value)
     static const QRegularExpression plain(u"^[^\\s\"=#]+$"_s);
     if (plain.match(value).hasMatch())
         return value;
+    return inQuotes(value);
+}
+
+QString LayoutDocument::inQuotes(const QString& value)
+{
     return u'"' + QString(value).replace(u"\""_s, u"\"\""_s) + u'"';
 }
 
@@ -199,8 +204,7 @@ QString LayoutDocument::withPositional(const QString& source, const QString& val
         return source;
     const auto [from, to] = line->positionalSpans().first();
     // Literal texts and file names are written quoted, as the shipped reports write them.
-    const QString written =
-        line->keyword() == u"campo"_s ? value : u'"' + QString(value).replace(u"\""_s, u"\"\""_s) + u'"';
+    const QString written = line->keyword() == u"campo"_s ? value : inQuotes(value);
     QString result = source;
     return result.replace(from, to - from, written);
 }

@@ -82,6 +82,8 @@ public:
     static QString number(double value);
     /// A value as the format writes it: quoted when it has blanks, quotes, '=' or '#' or is empty.
     static QString quoted(const QString& value);
+    /// A value always quoted, its quotes doubled, as literal texts and file names are written.
+    static QString inQuotes(const QString& value);
 
     /// Sets the lines (undo and redo) and reads them again; used by the undo commands.
     void setLines(const QStringList& lines);

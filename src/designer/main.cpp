@@ -1,5 +1,6 @@
 // The cheque layout designer: places the items of a bank's cheque on its report file by eye, prints a
 // test cheque and calibrates the printer, with the program's own report engine.
+#include "app/GuardedApplication.h"
 #include "data/DataGlobals.h"
 #include "designer/DesignerWindow.h"
 #include "zimbrel2/OperatorDialogs.h"
@@ -46,7 +47,8 @@ int main(int argc, char** argv)
             return 0;
         }
     }
-    QApplication app(argc, argv);
+    // A failure that reaches the event loop is reported and logged; the window goes on.
+    GuardedApplication app(argc, argv);
     // The program's own name: the designer reads and writes the printers' calibration where talonex
     // keeps its files.
     QApplication::setApplicationName(u"talonex"_s);

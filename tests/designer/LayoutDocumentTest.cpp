@@ -366,4 +366,26 @@ TEST(CalibrationFileTest, WritesOnePrinterAndKeepsTheRest)
     EXPECT_EQ(CalibrationFile::withPrinter(QString(), u"PDF"_s, 1, 0), u"impresora \"PDF\" x=1 y=0\n"_s);
 }
 
+// An installed program reads the calibration from its own folder until the workstation's folder has
+// one: the first calibration written there starts from the file the program read, not from nothing.
+TEST(CalibrationFileTest, TheFirstWriteToAnotherFolderKeepsThePrintersOfTheFileRead)
+{
+    QTemporaryDir programa;
+    QTemporaryDir puesto;
+    const QString leido = programa.filePath(u"impresoras.cal"_s);
+    const QString escrito = puesto.filePath(u"impresoras.cal"_s);
+    QFile file(leido);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("impresora Laser x=1 y=2\n");
+    file.close();
+    QString why;
+    ASSERT_TRUE(CalibrationFile::write(leido, escrito, u"Cheques"_s, 1.5, -0.5, &why)) << qPrintable(why);
+    QFile result(escrito);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(result.readAll()),
+              u"impresora Laser x=1 y=2\nimpresora \"Cheques\" x=1.5 y=-0.5\n"_s);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("impresora Laser x=1 y=2\n"));
+}
+
 } // namespace
